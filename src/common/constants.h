@@ -1,0 +1,16 @@
+// Constants that the model fixes, named once.
+#pragma once
+
+namespace tv {
+
+constexpr double GRAVITY = 9.81;          // m/s^2
+constexpr double PI = 3.14159265359;
+constexpr double AIR_DENSITY = 1.25;      // kg/m^3
+constexpr double REFERENCE_DENSITY = 1000.0;  // kg/m^3, stress and pressure terms
+constexpr double MINIMUM_EDDY_VISCOSITY = 1.4e-6;    // m^2/s
+constexpr double MINIMUM_EDDY_DIFFUSIVITY = 1.4e-7;  // m^2/s
+constexpr double MINIMUM_TKE = 1.25e-7;
+constexpr double MINIMUM_DISSIPATION = 1e-9;
+constexpr double DAY_SECONDS = 86400.0;
+
+}  // namespace tv

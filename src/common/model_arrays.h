@@ -8,6 +8,8 @@
 //
 //   TV_ARRAY       allocated by allocate_model_arrays() in table order
 //   TV_ARRAY_LATER declared here, allocated later by the operation that sizes it
+//   TV_ARRAY_UNIT  allocated in table order, released by the computational unit
+//                  that owns it (its release operation), not by the table release
 //
 // Element types: Real (8-byte), Integer (4-byte), Logical, Text<n>.
 #pragma once
@@ -29,13 +31,16 @@ using Logical = bool;
 
 #define TV_ARRAY(name, type, ...) inline Array<type, TV_RANK(__VA_ARGS__)> name{#name};
 #define TV_ARRAY_LATER(name, type, rank) inline Array<type, rank> name{#name};
+#define TV_ARRAY_UNIT(name, type, ...) inline Array<type, TV_RANK(__VA_ARGS__)> name{#name};
 #include "common/model_array_tables.inc"
 #undef TV_ARRAY
 #undef TV_ARRAY_LATER
+#undef TV_ARRAY_UNIT
 
 // Allocate every TV_ARRAY row, in table order, each filled with its zero value.
 void allocate_model_arrays();
-// Release every array of the tables that is allocated (TV_ARRAY and TV_ARRAY_LATER).
+// Release every array of the tables that is still allocated, except the
+// TV_ARRAY_UNIT rows (their units release them).
 void release_model_arrays();
 // Number of table rows (for tests and the memory account).
 int model_array_count();

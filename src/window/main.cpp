@@ -1,1 +1,37 @@
-int main() { return 0; }
+// Program entry with the terminal back end of the run-status layer: started
+// in a directory, it runs the case there at once, prints the status texts it
+// is given and ends when the run ends. Ctrl-C is the Stop button.
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "common/run_state.h"
+#include "model/run_model.h"
+#include "window/dialog.h"
+#include "window/run_status_display.h"
+
+namespace {
+extern "C" void on_interrupt(int) { tv::STOP_REQUESTED.store(true); }
+}  // namespace
+
+int main() {
+  tv::Dialog dialog;
+  dialog.on_text = [](int id, const std::string& text) {
+    if (id == tv::control::STATUS) {
+      std::printf("%s\n", text.c_str());
+      std::fflush(stdout);
+    }
+  };
+
+  std::signal(SIGINT, on_interrupt);
+
+  // The start action: fresh flags, cleared fields, the model thread.
+  tv::STOP_REQUESTED.store(false);
+  tv::RESTART_REQUESTED.store(false);
+  tv::CLEAR_STATUS(&dialog);
+  std::thread model(tv::RUN_MODEL, &dialog);
+  model.join();
+
+  const bool failed = tv::ERROR_STOP || tv::STATUS_TEXT == "Could not open tv_con.npt";
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,12 @@
+// Switches decoded from the option words at initialisation.
+#pragma once
+
+#include "common/array.h"
+#include "common/model_arrays.h"
+
+namespace tv {
+
+inline bool MACROPHYTES_ON = false;
+inline Array<Logical, 1> SCREEN_OUTPUT_ON{"SCREEN_OUTPUT_ON"};  // per waterbody
+
+}  // namespace tv

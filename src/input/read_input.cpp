@@ -1,0 +1,128 @@
+// The input reader: cards 0-4 fix the dimensions; the state-variable layout,
+// the model arrays and the named views follow; then cards 5-194, the
+// bathymetry files and graph.npt; last, the output units are numbered and the
+// warning and error files are opened.
+#include "input/read_input.h"
+
+#include <omp.h>
+
+#include "common/errors.h"
+#include "common/run_state.h"
+#include "common/units.h"
+#include "input/card_reader.h"
+#include "input/reader_state.h"
+
+namespace tv {
+
+namespace {
+
+// A negative dimension would make positions overlap and lists too short.
+void refuse_negative(const CardReader& r, int field, std::string_view name, int32_t value) {
+  if (value >= 0) return;
+  raise_input_error(r.file_name_text(), r.line_number(), field_column(field), field_column(field) + 7, name,
+                    "a count must not be negative", field_text(r.line().text, field_column(field), 8));
+}
+
+int32_t count_field(const CardReader& r, int field, std::string_view name) {
+  int32_t v = r.integer(field, name);
+  refuse_negative(r, field, name, v);
+  return v;
+}
+
+void read_dimension_cards(CardReader& r, int32_t& nthreads) {
+  // Card 1: grid and threads.
+  r.begin_card(1, "NWATERBODIES");
+  r.next_line("NWATERBODIES");
+  NWATERBODIES = count_field(r, 1, "NWATERBODIES");
+  NBRANCHES = count_field(r, 2, "NBRANCHES");
+  NSEGMENTS = count_field(r, 3, "NSEGMENTS");
+  NLAYERS = count_field(r, 4, "NLAYERS");
+  nthreads = count_field(r, 5, "NTHREADS");
+  // Card 2: structure counts.
+  r.begin_card(2, "NTRIBUTARIES");
+  r.next_line("NTRIBUTARIES");
+  NTRIBUTARIES = count_field(r, 1, "NTRIBUTARIES");
+  NSTRUCTMAX = count_field(r, 2, "NSTRUCTMAX");
+  NBARRIER_RANGES = count_field(r, 3, "NBARRIER_RANGES");
+  NWITHDRAWALS = count_field(r, 4, "NWITHDRAWALS");
+  NGATES = count_field(r, 5, "NGATES");
+  NSPILLWAYS = count_field(r, 6, "NSPILLWAYS");
+  NPIPES = count_field(r, 7, "NPIPES");
+  NPUMPS = count_field(r, 8, "NPUMPS");
+  // Card 3: group counts (columns 65-72 are not read).
+  r.begin_card(3, "NGENERIC");
+  r.next_line("NGENERIC");
+  NGENERIC = count_field(r, 1, "NGENERIC");
+  NSUSPENDED_SOLIDS = count_field(r, 2, "NSUSPENDED_SOLIDS");
+  NALGALGROUPS = count_field(r, 3, "NALGALGROUPS");
+  NEPIPHYTONGROUPS = count_field(r, 4, "NEPIPHYTONGROUPS");
+  NCBODGROUPS = count_field(r, 5, "NCBODGROUPS");
+  NMACROPHYTEGROUPS = count_field(r, 6, "NMACROPHYTEGROUPS");
+  NZOOPLANKTONGROUPS = count_field(r, 7, "NZOOPLANKTONGROUPS");
+  // Card 4: date lists.
+  r.begin_card(4, "NDATESMAX");
+  r.next_line("NDATESMAX");
+  NDATESMAX = count_field(r, 1, "NDATESMAX");
+}
+
+}  // namespace
+
+void NUMBER_OUTPUT_UNITS(int& counter, int nwaterbodies, int ntime_series, int nwithdrawal_outputs,
+                         Array<Integer, 2>& waterbody_units, Array<Integer, 1>& time_series_units,
+                         Array<Integer, 2>& withdrawal_units) {
+  for (int k = 1; k <= 7; ++k)
+    for (int jw = 1; jw <= nwaterbodies; ++jw) waterbody_units(jw, k) = units::take_next(counter);
+  for (int j = 1; j <= ntime_series; ++j) time_series_units(j) = units::take_next(counter);
+  for (int j = 1; j <= nwithdrawal_outputs; ++j)
+    for (int f = 1; f <= 4; ++f) withdrawal_units(j, f) = units::take_next(counter);
+}
+
+void RELEASE_READER_STATE() {
+  TITLE.release();
+  TIME_SERIES_UNIT.release();
+  WITHDRAWAL_OUTPUT_UNIT.release();
+}
+
+void READ_INPUT() {
+  CardReader r(units::get(CONTROL_UNIT), "tv_con.npt");
+
+  // 1-2. Title card: three skipped lines, then ten title lines from column 9.
+  TITLE.allocate(11);
+  r.begin_card(0, "TITLE", 3);
+  for (int n = 1; n <= 10; ++n) {
+    r.next_line("TITLE", 9, 72);
+    TITLE(n) = r.file_name();
+  }
+
+  // 3. Dimension cards.
+  int32_t nthreads = 0;
+  read_dimension_cards(r, nthreads);
+
+  // 4. Worker threads of the parallel loops; 0 means 1.
+  if (nthreads == 0) nthreads = 1;
+  omp_set_num_threads(nthreads);
+
+  // 5-7. State-variable layout, model arrays, unit work arrays, named views.
+  allocate_model_arrays();
+
+  // 8. Cards 5-194: not read yet; the run goes on with what cards 0-4 gave.
+
+  // 9. The control file is done with.
+  units::close(CONTROL_UNIT);
+
+  // 11. Output units, numbered after the input units of the waterbodies.
+  int counter = FIRST_CONSECUTIVE_UNIT + 1 + 3 * NWATERBODIES;
+  WITHDRAWAL_OUTPUT_UNIT.allocate(0, 4);
+  TIME_SERIES_UNIT.allocate(0);
+  Array<Integer, 2> waterbody_units;
+  waterbody_units.allocate(NWATERBODIES, 7);
+  NUMBER_OUTPUT_UNITS(counter, NWATERBODIES, 0, 0, waterbody_units, TIME_SERIES_UNIT, WITHDRAWAL_OUTPUT_UNIT);
+
+  // 13-14. Error and warning files, created or truncated.
+  if (!open_error_file())
+    throw InputError::whole_file("tv.err", "ERR_UNIT", "the error file cannot be created");
+  if (!open_warning_file())
+    throw InputError::whole_file("tv.wrn", "WRN_UNIT", "the warning file cannot be created");
+}
+
+}  // namespace tv

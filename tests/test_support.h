@@ -1,0 +1,83 @@
+// Helpers shared by the tests: a scratch directory that is the current
+// directory for the test's lifetime, and small file writers.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tv::testing {
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char tmpl[] = "/tmp/tarnvale-test-XXXXXX";
+    path_ = mkdtemp(tmpl);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_, old_;
+};
+
+inline void write_file(const std::string& name, const std::string& text) {
+  std::ofstream f(name, std::ios::binary);
+  f << text;
+}
+
+inline std::string read_file(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+// A data line of a card: an 8-column label, then 8-column fields.
+inline std::string card_line(const std::string& label, const std::vector<std::string>& fields) {
+  std::string s = label;
+  s.resize(8, ' ');
+  for (const auto& f : fields) {
+    std::string v = f;
+    if (v.size() < 8) v = std::string(8 - v.size(), ' ') + v;  // right-justified
+    s += v;
+  }
+  return s + "\n";
+}
+
+// Cards 0-4 of a control file: title, grid and threads, structure counts,
+// group counts, date-list length.
+struct DimensionCards {
+  std::vector<std::string> card1{"1", "1", "3", "6", "1"};
+  std::vector<std::string> card2{"0", "1", "0", "0", "0", "0", "0", "0"};
+  std::vector<std::string> card3{"0", "0", "0", "0", "0", "0", "0"};
+  std::vector<std::string> card4{"10"};
+};
+
+inline std::string control_file_head(const DimensionCards& d = {}) {
+  std::string s = "TARNVALE control file written by the tests\n\n\n";
+  for (int n = 1; n <= 10; ++n) s += "TITLE C  test case title line " + std::to_string(n) + "\n";
+  s += "\nGRID      NWB     NBR     IMX     KMX  NTHREAD\n" + card_line("GRID", d.card1);
+  s += "\nIN/OUTFL  NTR     NST     NIW     NWD     NGT     NSP     NPI     NPU\n" + card_line("IN/OUTFL", d.card2);
+  s += "\nCONSTITU  NGC     NSS     NAL     NEP     NBOD    NMC     NZP\n" + card_line("CONSTITU", d.card3);
+  s += "\nMISCELL NDAY\n" + card_line("MISCELL", d.card4);
+  return s;
+}
+
+inline std::string observed_elevations() {
+  return "observed elevations\nJDAY        ELEV1       ELEV2\n\n";
+}
+
+}  // namespace tv::testing

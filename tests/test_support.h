@@ -81,3 +81,33 @@ inline std::string observed_elevations() {
 }
 
 }  // namespace tv::testing
+
+#include <sys/wait.h>
+
+namespace tv::testing {
+
+struct ProgramResult {
+  int exit_status = -1;
+  std::string output;  // standard output
+};
+
+// Run the tarnvale program in the current directory (no shell), capturing its output.
+inline ProgramResult run_program(const std::string& program) {
+  ProgramResult r;
+  const std::string out = "program-output.txt";
+  pid_t pid = fork();
+  if (pid == 0) {
+    FILE* f = std::freopen(out.c_str(), "w", stdout);
+    (void)f;
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.output = read_file(out);
+  std::filesystem::remove(out);
+  return r;
+}
+
+}  // namespace tv::testing

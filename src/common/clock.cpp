@@ -41,7 +41,7 @@ ClockReading read_machine_clock() {
 
 void read_clock_texts() {
   ClockReading r = read_machine_clock();
-  char ms[4];
+  char ms[8];
   std::snprintf(ms, sizeof ms, "%03d", r.millisecond % 1000);
   RUN_CLOCK_TEXT = two(r.hour) + two(r.minute) + two(r.second) + "." + ms;
   RUN_DATE_TEXT = two(r.year / 100) + two(r.year % 100) + two(r.month) + two(r.day) + "    ";

@@ -10,6 +10,7 @@
 #include "common/run_state.h"
 #include "common/units.h"
 #include "input/card_reader.h"
+#include "input/cards.h"
 #include "input/reader_state.h"
 
 namespace tv {
@@ -105,10 +106,22 @@ void READ_INPUT() {
   // 5-7. State-variable layout, model arrays, unit work arrays, named views.
   allocate_model_arrays();
 
-  // 8. Cards 5-194: not read yet; the run goes on with what cards 0-4 gave.
+  // 8. Cards 5-194.
+  READ_TIME_GRID_CARDS(r);
+  READ_STRUCTURE_CARDS(r);
+  READ_WITHDRAWAL_TRIBUTARY_CARDS(r);
+  READ_OUTPUT_CONTROL_CARDS(r);
+  READ_CONSTITUENT_CARDS(r);
+  READ_GROUP_CARDS(r);
+  READ_ORGANIC_NUTRIENT_CARDS(r);
+  READ_FILE_NAME_CARDS(r);
 
   // 9. The control file is done with.
   units::close(CONTROL_UNIT);
+  VALIDATE_INPUT(r);
+
+  // 10. Bathymetry of every waterbody.
+  READ_BATHYMETRY_FILES();
 
   // 11. Output units, numbered after the input units of the waterbodies.
   int counter = FIRST_CONSECUTIVE_UNIT + 1 + 3 * NWATERBODIES;
@@ -117,6 +130,9 @@ void READ_INPUT() {
   Array<Integer, 2> waterbody_units;
   waterbody_units.allocate(NWATERBODIES, 7);
   NUMBER_OUTPUT_UNITS(counter, NWATERBODIES, 0, 0, waterbody_units, TIME_SERIES_UNIT, WITHDRAWAL_OUTPUT_UNIT);
+
+  // 12. Output-variable list.
+  READ_GRAPH_FILE();
 
   // 13-14. Error and warning files, created or truncated.
   if (!open_error_file())

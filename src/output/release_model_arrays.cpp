@@ -4,10 +4,15 @@
 // sequence; every release here leaves an array that does not exist alone.
 #include "output/release_model_arrays.h"
 
+#include "boundary/input_files.h"
 #include "common/dimensions.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/state_layout.h"
+#include "kinetics/kinetics.h"
+#include "model/branch_junction.h"
+#include "structures/pipe_flow.h"
+#include "transport/transport.h"
 
 namespace tv {
 
@@ -27,9 +32,15 @@ void RELEASE_MODEL_ARRAYS() {
     CBOD_N_INDEX.release();
   }
 
-  // The computational units release their own work arrays, in this order:
-  // time-varying inputs, transport (with the eight vertical work arrays),
-  // kinetics, branch junctions, pipes, culverts.
+  // The computational units release their own work arrays: time-varying
+  // inputs, transport (with the eight vertical work arrays), kinetics, branch
+  // junctions, pipes, culverts.
+  RELEASE_INPUT_ARRAYS();
+  RELEASE_TRANSPORT_ARRAYS();
+  RELEASE_KINETICS_ARRAYS();
+  JUNCTION_WORK_RELEASE();
+  RELEASE_PIPE_ARRAYS();
+  RELEASE_CULVERT_ARRAYS();
 }
 
 }  // namespace tv

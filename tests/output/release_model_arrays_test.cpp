@@ -1,4 +1,8 @@
 #include "output/release_model_arrays.h"
+#include "kinetics/kinetics.h"
+#include "model/branch_junction.h"
+#include "structures/pipe_flow.h"
+#include "transport/transport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,11 @@ void allocate_run(const DimensionTuple& d) {
   TITLE.allocate(11);
   COMPUTE_STATE_LAYOUT();
   allocate_model_arrays();
+  ALLOCATE_TRANSPORT_ARRAYS();
+  ALLOCATE_KINETICS_ARRAYS();
+  JUNCTION_WORK_ALLOCATE();
+  ALLOCATE_CULVERT_ARRAYS();
+  ALLOCATE_PIPE_ARRAYS();
   ASSOCIATE_NAMED_VIEWS();
 }
 

@@ -1,0 +1,109 @@
+// Reading the records of the time-varying input files through the fixed-column
+// field readers: 8-column fields, an empty field or one beyond the end of a
+// short line reads as zero, a number without a point is a whole number.
+#include "boundary/input_records.h"
+
+#include <charconv>
+#include <string>
+
+#include "common/errors.h"
+#include "common/text_io.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int FIELD_WIDTH = 8;
+
+bool blank_line(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+std::string_view name_of(std::span<const std::string_view> names, int j) {
+  if (names.empty()) return "VALUE";
+  return names[static_cast<std::size_t>(j) < names.size() ? static_cast<std::size_t>(j) : names.size() - 1];
+}
+
+// Column of the first field that holds value j of a line's values.
+int value_column(int j) { return 1 + FIELD_WIDTH * (j + 1); }
+
+}  // namespace
+
+std::string day_text(double day) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, day, std::chars_format::fixed, 3);
+  if (r.ec != std::errc()) return "?";
+  return std::string(buf, r.ptr);
+}
+
+UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view name_variable) {
+  const std::string path = name.trimmed();
+  UnitFile* f = units::open(unit, path, FileMode::read);
+  if (!f) throw InputError::whole_file(path, std::string(name_variable), "the file cannot be opened");
+  std::string line;
+  for (int n = 1; n <= 3; ++n)
+    if (!f->read_line(line))
+      throw InputError::whole_file(path, std::string(name_variable), "the file ends within its three header lines");
+  return *f;
+}
+
+bool read_input_record(UnitFile& f, RecordLayout layout, int nvalues, std::string_view day_name,
+                       std::span<const std::string_view> value_names, InputRecord& rec, AtEnd at_end) {
+  if (nvalues < 0) nvalues = 0;
+  std::string line;
+
+  // The record's first line; blank lines between records are no records.
+  bool got = false;
+  while ((got = f.read_line(line)))
+    if (!blank_line(line)) break;
+  if (!got) {
+    switch (at_end) {
+      case AtEnd::ends_file:
+        return false;
+      case AtEnd::first_record:
+        raise_input_error(f.path(), f.line_number() + 1, 1, FIELD_WIDTH, day_name, "the file holds no record", "");
+      case AtEnd::inside_group:
+        raise_input_error(f.path(), f.line_number() + 1, 1, FIELD_WIDTH, day_name,
+                          "the file ends inside the records of one day", "");
+    }
+  }
+
+  // Read into a record of its own: nothing is handed over before the whole
+  // record has been read.
+  InputRecord r;
+  r.values.assign(static_cast<std::size_t>(nvalues), 0.0);
+  LineSource src{f.path(), f.line_number(), line};
+  r.day = read_real_field(src, 1, FIELD_WIDTH, day_name);
+
+  switch (layout) {
+    case RecordLayout::day_and_value:
+      if (nvalues > 0) r.values[0] = read_real_field(src, value_column(0), FIELD_WIDTH, name_of(value_names, 0));
+      break;
+    case RecordLayout::day_and_list_on_one_line:
+      for (int j = 0; j < nvalues; ++j)
+        r.values[static_cast<std::size_t>(j)] =
+            read_real_field(src, value_column(j), FIELD_WIDTH, name_of(value_names, j));
+      break;
+    case RecordLayout::day_and_list_over_lines:
+      for (int j = 0; j < nvalues; ++j) {
+        const int on_line = j % VALUES_PER_LINE;
+        if (j > 0 && on_line == 0) {
+          // a further line of the record: columns 1-8 are not read
+          if (!f.read_line(line))
+            raise_input_error(f.path(), f.line_number() + 1, value_column(0), value_column(0) + FIELD_WIDTH - 1,
+                              name_of(value_names, j), "the file ends inside a record", "");
+          src = LineSource{f.path(), f.line_number(), line};
+        }
+        r.values[static_cast<std::size_t>(j)] =
+            read_real_field(src, value_column(on_line), FIELD_WIDTH, name_of(value_names, j));
+      }
+      break;
+  }
+  rec = std::move(r);
+  return true;
+}
+
+void warn_input_file_ended(const UnitFile& f, double last_day) {
+  write_warning("Input file " + f.path() + " ends after its record of day " + day_text(last_day) +
+                "; that record stays in force to the end of the run");
+}
+
+}  // namespace tv

@@ -3,7 +3,6 @@
 // short line reads as zero, a number without a point is a whole number.
 #include "boundary/input_records.h"
 
-#include <charconv>
 #include <string>
 
 #include "common/errors.h"
@@ -27,12 +26,7 @@ int value_column(int j) { return 1 + FIELD_WIDTH * (j + 1); }
 
 }  // namespace
 
-std::string day_text(double day) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, day, std::chars_format::fixed, 3);
-  if (r.ec != std::errc()) return "?";
-  return std::string(buf, r.ptr);
-}
+std::string day_text(double day) { return edit_F(day, 0, 3); }
 
 UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view name_variable) {
   const std::string path = name.trimmed();

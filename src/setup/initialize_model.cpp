@@ -25,7 +25,9 @@ void INITIALIZE_MODEL() {
     NIT = 0;
     NV = 0;
   }
+  // The time-varying inputs: opened, then read ahead to the start day.
   OPEN_INPUT_FILES();
+  READ_INPUT_FILES(NEXT_UPDATE_DAY);
   END_OF_RUN = JDAY > END_DAY;
 }
 

@@ -678,7 +678,9 @@ void open_branch_inflow_files(int32_t jb) {
 // for it, within the capacity of the per-branch lists.
 bool outflow_file_read(int32_t jb) { return BRANCH_DOWNSTREAM_FLOW_BOUNDARY(jb) && BRANCH_STRUCTURE_COUNT(jb) > 0; }
 
-int32_t structure_count(int32_t jb) { return std::min(BRANCH_STRUCTURE_COUNT(jb), NSTRUCTMAX); }
+int32_t structure_count(int32_t jb) {
+  return static_cast<int32_t>(std::min<int64_t>({BRANCH_STRUCTURE_COUNT(jb), NSTRUCTMAX, QSTR.extent(1)}));
+}
 
 void store_outflows(int32_t jb) {
   for (int32_t j = 1; j <= structure_count(jb); ++j) QSTR_NEXT(j, jb) = value(j);
@@ -1059,7 +1061,7 @@ void apply_off_options() {
       }
     if (OUTFLOW_OFF(jw))
       for (int32_t jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
-        for (int32_t js = 1; js <= NSTRUCTMAX; ++js) {
+        for (int32_t js = 1; js <= std::min<int64_t>(NSTRUCTMAX, QSTR.extent(1)); ++js) {
           QSTR(js, jb) = 0.0;
           QSTR_PREVIOUS(js, jb) = 0.0;
           QSTR_NEXT(js, jb) = 0.0;
@@ -1291,7 +1293,7 @@ void INTERPOLATE_INPUTS() {
     if (outflow_file_read(jb) && interpolable(OUTFLOW_PREVIOUS_DAY(jb), OUTFLOW_NEXT_DAY(jb))) {
       const double r = interpolation_fraction(OUTFLOW_PREVIOUS_DAY(jb), OUTFLOW_NEXT_DAY(jb), JDAY);
       for (int32_t js = 1; js <= structure_count(jb); ++js)
-        if (STRUCTURE_INTERPOLATE(js, jb)) QSTR(js, jb) = interpolated_value(QSTR_PREVIOUS(js, jb), QSTR_NEXT(js, jb), r);
+        if (js <= STRUCTURE_INTERPOLATE.extent(1) && STRUCTURE_INTERPOLATE(js, jb)) QSTR(js, jb) = interpolated_value(QSTR_PREVIOUS(js, jb), QSTR_NEXT(js, jb), r);
     }
     // Distributed tributary.
     if (DISTRIBUTED_TRIBUTARY_ON(jb) && DISTRIBUTED_TRIBUTARY_INTERPOLATE(jb)) {

@@ -403,5 +403,35 @@ TEST_F(Inputs, GateSeriesKinds) {
   EXPECT_DOUBLE_EQ(GATE_OPENING(2), 3.0);
 }
 
+// Structure outflows are blended per structure where its switch is on, the
+// distributed tributary with its branch switch; precipitation always steps.
+TEST_F(Inputs, OutflowsPerStructureSwitchDistributedTributaryAndPrecipitation) {
+  m.d.structmax = 2;
+  m.build();
+  m.write_surface_files(STEADY_WEATHER);
+  BRANCH_DOWNSTREAM_FLOW_BOUNDARY(1) = true;
+  BRANCH_STRUCTURE_COUNT(1) = 2;
+  STRUCTURE_INTERPOLATE(2, 1) = true;
+  PRECIPITATION_ON(1) = true;
+  DISTRIBUTED_TRIBUTARY_ON(1) = true;
+  DISTRIBUTED_TRIBUTARY_INTERPOLATE(1) = true;
+  write_file("qot1.npt", list_over_lines_records({{0.0, 10.0, 10.0}, {2.0, 20.0, 20.0}, {3000.0, 0.0, 0.0}}));
+  write_file("pre1.npt", one_line_records({{0.0, 0.001}, {2.0, 0.0}, {3000.0, 0.0}}));
+  write_file("tpr1.npt", one_line_records({{0.0, 4.0}, {3000.0, 4.0}}));
+  write_file("qdt1.npt", one_line_records({{0.0, 4.0}, {2.0, 8.0}, {3000.0, 8.0}}));
+  write_file("tdt1.npt", one_line_records({{0.0, 9.0}, {3000.0, 9.0}}));
+  open_and_read(0.0);
+  step_to(1.0);
+  EXPECT_DOUBLE_EQ(QSTR(1, 1), 10.0);
+  EXPECT_DOUBLE_EQ(QSTR(2, 1), 15.0);
+  EXPECT_DOUBLE_EQ(PR(1), 0.001);
+  EXPECT_DOUBLE_EQ(QDTR(1), 6.0);
+  EXPECT_DOUBLE_EQ(PRECIPITATION_TEMPERATURE(1), 4.0);
+  step_to(2.0);
+  EXPECT_DOUBLE_EQ(QSTR(1, 1), 20.0);
+  EXPECT_DOUBLE_EQ(PR(1), 0.0);
+  EXPECT_DOUBLE_EQ(QDTR(1), 8.0);
+}
+
 }  // namespace
 }  // namespace tv

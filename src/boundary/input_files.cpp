@@ -276,7 +276,8 @@ void pass_one_value(int32_t unit, std::string_view next_day_name, std::string_vi
   if (earliest) *earliest = std::min(*earliest, next_day);
 }
 
-// Text<8> left-adjusted: leading blanks moved to the end.
+// Whether constituent jc is named AGE, its name taken left-adjusted (a name
+// with blanks in front of AGE counts; one in lower case does not).
 bool named_age(int32_t jc) {
   const std::string s = CONSTITUENT_NAME(jc).str();
   const std::size_t p = s.find_first_not_of(' ');
@@ -397,7 +398,7 @@ HeadSide downstream_side() {
 }
 
 // The layers a profile record carries: 2 to the bottom layer of the boundary
-// segment (none when that is layer 1 or above).
+// segment (none when that is layer 1 or less).
 int profile_values(const HeadSide& s, int32_t jb) {
   const int32_t kb = std::min(KBOT(s.boundary_segment(jb)), NLAYERS);
   return std::max(0, kb - 1);

@@ -433,5 +433,46 @@ TEST_F(Inputs, OutflowsPerStructureSwitchDistributedTributaryAndPrecipitation) {
   EXPECT_DOUBLE_EQ(QDTR(1), 8.0);
 }
 
+// The shade file: 29 fields per segment line from column 9; a negative shade
+// factor means computed shading, 0 is a fixed full shade.
+TEST_F(Inputs, ShadeLinesAndComputedShading) {
+  m.build();
+  m.write_surface_files(STEADY_WEATHER);
+  std::string shade = tv::test::HEADER;
+  for (int i = 1; i <= NSEGMENTS; ++i) {
+    shade += tv::test::field("seg" + std::to_string(i));
+    shade += tv::test::field(i == 2 ? -1.0 : i == 3 ? 0.0 : 0.8);
+    for (int n = 2; n <= 27; ++n) shade += tv::test::field(0.01 * n);
+    shade += tv::test::field(100.0) + tv::test::field(250.0) + "\n";
+  }
+  write_file("shade.npt", shade);
+  open_and_read(0.0);
+  EXPECT_TRUE(SHADE_CALC(2));
+  EXPECT_FALSE(SHADE_CALC(3));
+  EXPECT_FALSE(SHADE_CALC(4));
+  EXPECT_DOUBLE_EQ(SHADE(2), -1.0);
+  EXPECT_DOUBLE_EQ(SHADE(4), 0.8);
+  EXPECT_DOUBLE_EQ(TREE_TOP_ELEVATION_LEFT(4), 0.02);
+  EXPECT_DOUBLE_EQ(SHADE_DENSITY_RIGHT(4), 0.09);
+  EXPECT_DOUBLE_EQ(TOPOGRAPHIC_ANGLE(4, 1), 0.10);
+  EXPECT_DOUBLE_EQ(TOPOGRAPHIC_ANGLE(4, 18), 0.27);
+  EXPECT_DOUBLE_EQ(SHADE_PERIOD_START_DAY(4), 100.0);
+  EXPECT_DOUBLE_EQ(SHADE_PERIOD_END_DAY(4), 250.0);
+  tv::test::release_inputs();
+
+  // one segment line short: the file is refused, naming the missing line
+  m.build();
+  m.write_surface_files(STEADY_WEATHER);
+  write_file("shade.npt", std::string(tv::test::HEADER) + "       1     1.0\n");
+  try {
+    open_and_read(0.0);
+    ADD_FAILURE();
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.message(),
+              "Input error in shade.npt, line 5, columns 9-16, SHADE_INPUT: the file ends before the line of segment "
+              "2 \"\"");
+  }
+}
+
 }  // namespace
 }  // namespace tv

@@ -30,6 +30,8 @@ std::string day_text(double day) { return edit_F(day, 0, 3); }
 
 UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view name_variable) {
   const std::string path = name.trimmed();
+  if (name.blank())
+    throw InputError::whole_file("tv_con.npt", std::string(name_variable), "no file is named for this input");
   UnitFile* f = units::open(unit, path, FileMode::read);
   if (!f) throw InputError::whole_file(path, std::string(name_variable), "the file cannot be opened");
   std::string line;

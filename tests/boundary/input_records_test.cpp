@@ -114,6 +114,12 @@ TEST_F(Records, OpeningNeedsTheFileAndItsThreeHeaderLines) {
   } catch (const InputError& e) {
     EXPECT_EQ(e.message(), "Input error in missing.npt, GATE_FILE: the file cannot be opened");
   }
+  try {
+    open_input_series(60, Text<72>(), "GATE_FILE");
+    ADD_FAILURE();
+  } catch (const InputError& e) {
+    EXPECT_EQ(e.message(), "Input error in tv_con.npt, GATE_FILE: no file is named for this input");
+  }
   write_file("short.npt", "h1\nh2\n");
   try {
     open_input_series(61, Text<72>("short.npt"), "GATE_FILE");

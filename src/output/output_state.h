@@ -16,6 +16,10 @@ inline double REPOSITION_VALUE = 0.0;      // day of a time-series record read b
 inline int32_t REPOSITION_ITERATION = 0;   // iteration count of a snapshot block read back
 inline Text<72> TEXT_LINE_BUFFER;          // line last read
 
+// The scheduled restart file: the whole day as text and the file's name.
+inline Text<8> RESTART_DAY_TEXT;
+inline Text<72> RESTART_OUT_FILE;
+
 // SED, SEDP, SEDN and SEDC of the cell of a time-series record.
 inline std::array<Text<10>, 4> TIME_SERIES_SEDIMENT_TEXT;
 

@@ -63,6 +63,7 @@ inline void reset_run_scalars() {
   NTRIBUTARIES_IN_STEP = NWITHDRAWALS_IN_STEP = 0;
   NIT = NV = 0;
   KT = 0;
+  CPU_SECONDS = CPU_START_SECONDS = 0.0;
 }
 
 inline void set_schedule(Array<Real, 2>& dates, Array<Real, 2>& frequency, Array<Real, 1>& next,

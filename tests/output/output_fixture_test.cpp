@@ -22,7 +22,7 @@ using namespace tv::testing;
 
 // The processor time of a run is the one value no test can fix.
 std::string without_cpu_time(const std::string& s) {
-  return std::regex_replace(s, std::regex("Total CPU runtime    = [0-9.]+ min"), "Total CPU runtime    = <cpu> min");
+  return std::regex_replace(s, std::regex("Total CPU runtime    = -?[0-9.]+ min"), "Total CPU runtime    = <cpu> min");
 }
 
 std::string golden(const std::string& name) {

@@ -63,6 +63,7 @@ inline void reset_run_scalars() {
   NTRIBUTARIES_IN_STEP = NWITHDRAWALS_IN_STEP = 0;
   NIT = NV = 0;
   KT = 0;
+  JW = 1;
   CPU_SECONDS = CPU_START_SECONDS = 0.0;
 }
 
@@ -78,15 +79,16 @@ inline void set_schedule(Array<Real, 2>& dates, Array<Real, 2>& frequency, Array
   index(1) = 1;
 }
 
-// The fixture model at the end of its first step (day 140.25, NIT 1).
-inline void build_output_fixture() {
+// The fixture model at the end of its first step (day 140.25). Tests of
+// longer lists may ask for more tributary entries and layers.
+inline void build_output_fixture(int tributaries = 1, int layers = 5) {
   reset_run_scalars();
   DimensionTuple d;
   d.waterbodies = 1;
   d.branches = 2;
   d.segments = 9;
-  d.layers = 5;
-  d.tributaries = 1;
+  d.layers = layers;
+  d.tributaries = tributaries;
   d.withdrawals = 1;
   d.datesmax = 2;
   allocate_output_run(d, 2);

@@ -79,13 +79,15 @@ void NUMBER_OUTPUT_UNITS(int& counter, int nwaterbodies, int ntime_series, int n
 }
 
 void RELEASE_READER_STATE() {
+  CLEAR_CARD_PLACES();
   TITLE.release();
   TIME_SERIES_UNIT.release();
   WITHDRAWAL_OUTPUT_UNIT.release();
 }
 
 void READ_INPUT() {
-  CardReader r(units::get(CONTROL_UNIT), "tv_con.npt");
+  CLEAR_CARD_PLACES();
+  CardReader r(units::get(CONTROL_UNIT), CONTROL_FILE_NAME);
 
   // 1-2. Title card: three skipped lines, then ten title lines from column 9.
   TITLE.allocate(11);

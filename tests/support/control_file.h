@@ -75,6 +75,7 @@ class ControlFile {
 
   const CaseShape& shape() const { return s_; }
   CardText& card(int n) { return cards_.at(static_cast<std::size_t>(n)); }
+  const CardText& card(int n) const { return cards_.at(static_cast<std::size_t>(n)); }
 
   // Replace field `field` (1-based, from column 9) of data line `line`
   // (1-based) of a card; the value is right-justified in its 8 columns unless

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "input/reader_state.h"
+#include "input/read_input.h"
 #include "support/read_case.h"
 
 namespace tv {
@@ -244,6 +245,42 @@ TEST(ValidateInput, RefusalsNameTheLineOfTheirItemAndList) {
        },
        67, 3, 1, "PROFILE_OUTPUT_FREQUENCY", "the interval of a profile output that is on must be above 0 days"},
   });
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Dimensions whose arrays cannot fit are refused on the largest dimension's
+// field before any model array is allocated.
+TEST(ValidateInput, DimensionsBeyondTheMemoryAreRefusedBeforeAllocation) {
+  ScratchDir dir;
+  {
+    CaseShape s;
+    s.layers = 2000;
+    ControlFile c(s);
+    MODEL_MEMORY_LIMIT_BYTES = 1048576.0;
+    write_case(c);
+    const std::string m = read_current_case();
+    const auto need = static_cast<int64_t>(2.0 * MODEL_ARRAY_BYTES() / 1048576.0 + 0.5);
+    EXPECT_LT(array_bytes_allocated(), 4096);  // the title lines only
+    release_case();
+    MODEL_MEMORY_LIMIT_BYTES = 0.0;
+    EXPECT_EQ(m, "Input error in tv_con.npt, line 16, columns 33-40, NLAYERS: the model arrays of these dimensions "
+                 "need " + std::to_string(need) + " MB, more than the 1 MB of memory there is \"    2000\"");
+  }
+  {
+    // Against the machine's own memory.
+    ControlFile c;
+    c.line(1, 1, data_line("GRID", {"1", "1", "99999999", "99999", "1"}));
+    const std::string m = read_error(c);
+    EXPECT_TRUE(m.starts_with(
+        "Input error in tv_con.npt, line 16, columns 25-32, NSEGMENTS: the model arrays of these dimensions need "))
+        << m;
+    EXPECT_NE(m.find("MB of memory there is \"99999999\""), std::string::npos) << m;
+  }
 }
 
 }  // namespace

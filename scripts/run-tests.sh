@@ -35,5 +35,5 @@ mkdir -p build/fuzz/corpus build/fuzz/findings
 cp fuzz/corpus/* build/fuzz/corpus/
 cp examples/reservoir/tv_con.npt build/fuzz/corpus/example_tv_con.npt
 build/fuzz/fuzz/control_file_fuzz -max_total_time="${TV_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=32768 -dict=fuzz/control_file.dict -artifact_prefix="$PWD/build/fuzz/findings/" \
+  -max_len=32768 -dict="$PWD/fuzz/control_file.dict" -artifact_prefix="$PWD/build/fuzz/findings/" \
   "$PWD/build/fuzz/corpus"

@@ -162,7 +162,8 @@ TEST_F(Bathymetry, MissingShortOrMalformedFilesAreInputErrors) {
 
   tv::testing::write_file("cut.npt", cut);
   BATHYMETRY_FILE(1) = "cut.npt";
-  EXPECT_EQ(read(), "Input error in cut.npt, line 41, columns 1-8, BATHYMETRY_WIDTH: the file ends before this value \"\"");
+  EXPECT_EQ(read(),
+            "Input error in cut.npt, line 41, columns 1-8, BATHYMETRY_WIDTH: the file ends before this value \"\"");
   EXPECT_FALSE(units::is_open(BATHYMETRY_UNIT(1)));
 
   tv::testing::write_file("letters.npt", letters);

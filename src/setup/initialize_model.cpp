@@ -5,14 +5,13 @@
 #include "boundary/input_files.h"
 #include "common/clock.h"
 #include "common/dimensions.h"
+#include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
 
 namespace tv {
 
 void INITIALIZE_MODEL() {
-  MACROPHYTES_ON = false;
-
   STATUS_TEXT = Text<72>();
   WARNING_WRITTEN = false;
   KLOC = 1;
@@ -21,6 +20,7 @@ void INITIALIZE_MODEL() {
   if (!RESTART_IN) {
     JDAY = START_DAY;
     ELAPSED_SECONDS = START_DAY * 86400.0;
+    if (DLT_MAXIMUM.size() > 0) DLT = DLT_MAXIMUM(1);
     DLT_PREVIOUS = DLT;
     NIT = 0;
     NV = 0;

@@ -27,6 +27,7 @@
 #include "boundary/pending_names.h"
 #include "common/constants.h"
 #include "common/errors.h"
+#include "common/file_names.h"
 #include "common/text_io.h"
 #include "common/model_arrays.h"
 #include "common/run_state.h"

@@ -1,21 +1,16 @@
 // Temporary: names the time-varying inputs read that other units declare, until
-// those land (the file names of cards 159-162, the presence flags, the active
-// constituent count and the per-outlet outflows sized at initialisation).
+// those land (the presence flags, the active constituent count and the
+// per-outlet outflows sized at initialisation).
 // Delete this file and its include once they are on main.
 #pragma once
 
 #include <cstdint>
 
 #include "common/array.h"
-#include "common/fixed_text.h"
 #include "common/model_arrays.h"
 
 namespace tv {
 
-inline Text<72> WITHDRAWAL_FILE;
-inline Text<72> GATE_FILE;
-inline Text<72> WIND_SHELTER_FILE;
-inline Text<72> SHADE_FILE;
 inline bool TRIBUTARIES_PRESENT = false;
 inline bool GATES_PRESENT = false;
 inline int32_t NACTIVE_CONSTITUENTS = 0;

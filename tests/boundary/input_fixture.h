@@ -10,6 +10,7 @@
 
 #include "boundary/input_files.h"
 #include "boundary/pending_names.h"
+#include "common/file_names.h"
 #include "common/model_arrays.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"

@@ -2,6 +2,7 @@
 // prints, the files it leaves and its exit status.
 #include <gtest/gtest.h>
 
+#include "support/boundary_files.h"
 #include "support/read_case.h"
 #include "test_support.h"
 
@@ -39,6 +40,7 @@ TEST(CaseProgram, MinimalCaseRunsToNormalTermination) {
   ControlFile c;
   c.set(5, 1, 2, "60.0");  // the run ends on its start day, after one step
   write_case(c);
+  write_boundary_files(c.shape());
   write_file("el_obs.npt", observed_elevations());
   ProgramResult r = run_program(TV_PROGRAM);
   EXPECT_EQ(r.exit_status, 0);

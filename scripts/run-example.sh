@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 gen=()
 command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
-cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release -DTV_TESTS=OFF >/dev/null
+cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target tarnvale -j"$(nproc 2>/dev/null || echo 4)"
 rm -rf build/example-run
 cp -r examples/reservoir build/example-run

@@ -35,6 +35,8 @@ inline int32_t NDATESMAX = 0;
 constexpr int32_t NDERIVED_CONSTITUENTS = 23;
 constexpr int32_t NHYDRODYNAMIC_FIELDS = 15;
 constexpr int32_t NKINETIC_FLUXES = 120;
+// Nodes of a pipe in the pipe-flow solver.
+constexpr int32_t PIPE_NODE_EXTENT = 19;
 
 // max(0, n): the extent of a dimension of count n.
 constexpr int32_t extent_of(int32_t n) { return n > 0 ? n : 0; }

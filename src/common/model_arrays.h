@@ -19,6 +19,7 @@
 #include "common/array.h"
 #include "common/dimensions.h"
 #include "common/fixed_text.h"
+#include "common/state_layout.h"
 
 namespace tv {
 

@@ -7,6 +7,5 @@
 namespace tv {
 
 inline bool MACROPHYTES_ON = false;
-inline Array<Logical, 1> SCREEN_OUTPUT_ON{"SCREEN_OUTPUT_ON"};  // per waterbody
 
 }  // namespace tv

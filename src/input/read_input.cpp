@@ -7,11 +7,19 @@
 #include <omp.h>
 
 #include "common/errors.h"
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/state_layout.h"
+#include "common/unit_numbers.h"
 #include "common/run_state.h"
 #include "common/units.h"
 #include "input/card_reader.h"
 #include "input/cards.h"
 #include "input/reader_state.h"
+#include "kinetics/kinetics.h"
+#include "model/branch_junction.h"
+#include "structures/pipe_flow.h"
+#include "transport/transport.h"
 
 namespace tv {
 
@@ -78,12 +86,6 @@ void NUMBER_OUTPUT_UNITS(int& counter, int nwaterbodies, int ntime_series, int n
     for (int f = 1; f <= 4; ++f) withdrawal_units(j, f) = units::take_next(counter);
 }
 
-void RELEASE_READER_STATE() {
-  TITLE.release();
-  TIME_SERIES_UNIT.release();
-  WITHDRAWAL_OUTPUT_UNIT.release();
-}
-
 void READ_INPUT() {
   CardReader r(units::get(CONTROL_UNIT), "tv_con.npt");
 
@@ -103,8 +105,19 @@ void READ_INPUT() {
   if (nthreads == 0) nthreads = 1;
   omp_set_num_threads(nthreads);
 
-  // 5-7. State-variable layout, model arrays, unit work arrays, named views.
+  // 5. State-variable layout from the group counts.
+  COMPUTE_STATE_LAYOUT();
+
+  // 6. Model arrays, then the computational units' work arrays.
   allocate_model_arrays();
+  ALLOCATE_TRANSPORT_ARRAYS();
+  ALLOCATE_KINETICS_ARRAYS();
+  JUNCTION_WORK_ALLOCATE();
+  ALLOCATE_CULVERT_ARRAYS();
+  ALLOCATE_PIPE_ARRAYS();
+
+  // 7. Named views, the arrays cleared before the cards, the input units.
+  ASSOCIATE_NAMED_VIEWS();
 
   // 8. Cards 5-194.
   READ_TIME_GRID_CARDS(r);
@@ -124,12 +137,11 @@ void READ_INPUT() {
   READ_BATHYMETRY_FILES();
 
   // 11. Output units, numbered after the input units of the waterbodies.
-  int counter = FIRST_CONSECUTIVE_UNIT + 1 + 3 * NWATERBODIES;
-  WITHDRAWAL_OUTPUT_UNIT.allocate(0, 4);
-  TIME_SERIES_UNIT.allocate(0);
-  Array<Integer, 2> waterbody_units;
-  waterbody_units.allocate(NWATERBODIES, 7);
-  NUMBER_OUTPUT_UNITS(counter, NWATERBODIES, 0, 0, waterbody_units, TIME_SERIES_UNIT, WITHDRAWAL_OUTPUT_UNIT);
+  const int ntime_series = 0, nwithdrawal_outputs = 0;
+  TIME_SERIES_UNIT.allocate(ntime_series);
+  WITHDRAWAL_OUTPUT_UNIT.allocate(nwithdrawal_outputs, 4);
+  NUMBER_OUTPUT_UNITS(INPUT_UNIT_START, NWATERBODIES, ntime_series, nwithdrawal_outputs, WATERBODY_OUTPUT_UNIT,
+                      TIME_SERIES_UNIT, WITHDRAWAL_OUTPUT_UNIT);
 
   // 12. Output-variable list.
   READ_GRAPH_FILE();

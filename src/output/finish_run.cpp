@@ -7,13 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "boundary/input_files.h"
 #include "common/clock.h"
-#include "common/model_arrays.h"
-#include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/units.h"
-#include "input/reader_state.h"
+#include "output/release_model_arrays.h"
 
 namespace tv {
 
@@ -52,10 +49,7 @@ void FINISH_RUN() {
   units::close_all();
 
   // 5. Release of every array the run allocated.
-  RELEASE_INPUT_ARRAYS();
-  release_model_arrays();
-  RELEASE_READER_STATE();
-  SCREEN_OUTPUT_ON.release();
+  RELEASE_MODEL_ARRAYS();
 }
 
 }  // namespace tv

@@ -11,7 +11,6 @@
 namespace tv {
 
 void INITIALIZE_MODEL() {
-  SCREEN_OUTPUT_ON.allocate(NWATERBODIES);
   MACROPHYTES_ON = false;
 
   STATUS_TEXT = Text<72>();

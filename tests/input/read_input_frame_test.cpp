@@ -9,6 +9,7 @@
 #include "common/units.h"
 #include "input/read_input.h"
 #include "input/reader_state.h"
+#include "output/release_model_arrays.h"
 #include "test_support.h"
 
 namespace tv {
@@ -30,8 +31,7 @@ std::string read_control(const std::string& text) {
     message = e.message();
   }
   units::close_all();
-  release_model_arrays();
-  RELEASE_READER_STATE();
+  RELEASE_MODEL_ARRAYS();
   return message;
 }
 
@@ -62,8 +62,7 @@ TEST(ReadInputFrame, TitleAndDimensionCards) {
   EXPECT_TRUE(units::is_open(ERR_UNIT));
   EXPECT_TRUE(units::is_open(WRN_UNIT));
   units::close_all();
-  release_model_arrays();
-  RELEASE_READER_STATE();
+  RELEASE_MODEL_ARRAYS();
 }
 
 TEST(ReadInputFrame, InputErrorsNameFileLineColumnsAndValue) {

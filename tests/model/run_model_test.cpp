@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/units.h"
-#include "model/pending_arrays.h"
 #include "test_support.h"
 
 namespace tv {

@@ -1,6 +1,8 @@
 // Constants that the model fixes, named once.
 #pragma once
 
+#include <string_view>
+
 namespace tv {
 
 constexpr double GRAVITY = 9.81;          // m/s^2
@@ -12,5 +14,10 @@ constexpr double MINIMUM_EDDY_DIFFUSIVITY = 1.4e-7;  // m^2/s
 constexpr double MINIMUM_TKE = 1.25e-7;
 constexpr double MINIMUM_DISSIPATION = 1e-9;
 constexpr double DAY_SECONDS = 86400.0;
+
+// Cell texts of the output tables: a cell with no value prints blank in the
+// snapshot tables and as the missing-value text in the spreadsheet.
+constexpr std::string_view BLANK_VALUE_TEXT = "          ";
+constexpr std::string_view MISSING_VALUE_TEXT = "    -99.00";
 
 }  // namespace tv

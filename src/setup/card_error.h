@@ -1,0 +1,21 @@
+// Input errors that the initialisation finds in values of the control file,
+// raised on the line and field of the card that holds the value.
+#pragma once
+
+#include <string_view>
+
+namespace tv {
+
+// The line of tv_con.npt that holds data line n (from 1) of card c.
+int control_file_line(int card, int n);
+
+// An input error on field f (from 1, columns 8f+1 to 8f+8) of data line n of
+// card c.
+[[noreturn]] void raise_card_error(int card, int n, int field, std::string_view name, std::string_view what,
+                                   std::string_view found);
+
+// The same for entry j of a list card, nine values a line.
+[[noreturn]] void raise_list_card_error(int card, int j, std::string_view name, std::string_view what,
+                                        std::string_view found);
+
+}  // namespace tv

@@ -33,10 +33,9 @@ inline double MIN_SEGMENT_LENGTH = 1.0e10;
 inline double MAX_LAYER_THICKNESS = 0.0;
 inline double MAX_SEGMENT_LENGTH = 0.0;
 
-// Work values of the step, the ice computation and the outputs.
+// Work values of the step, the ice computation and the outputs (the outputs
+// keep their repositioning values in their own header).
 inline double ACCUMULATED_STEP_SECONDS = 0.0;
-inline double REPOSITION_DAY = 0.0;
-inline double REPOSITION_VALUE = 0.0;
 inline double STEP_WORK_1 = 0.0;
 inline double STEP_WORK_2 = 0.0;
 inline double STEP_WORK_3 = 0.0;

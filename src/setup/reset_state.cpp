@@ -9,6 +9,7 @@
 #include "common/named_views.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
+#include "output/output_state.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

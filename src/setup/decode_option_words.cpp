@@ -90,14 +90,16 @@ void DECODE_OPTION_WORDS() {
   DO_ON = c && word_is(CONSTITUENT_ACTIVE_KEYWORD(DO_INDEX), ON_WORD);
   set_match(SEDIMENT_ON, SEDIMENT_SWITCH, ON_WORD, c);
   // Only the first zooplankton group's word counts.
-  ZOOPLANKTON_ON = c && NZOOPLANKTONGROUPS >= 1 && word_is(CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX), ON_WORD);
+  ZOOPLANKTON_ON =
+      c && NZOOPLANKTONGROUPS >= 1 && word_is(CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX), ON_WORD);
   set_match(SOLIDS_RESUSPENSION_ON, SOLIDS_RESUSPENSION_SWITCH, ON_WORD, c);
   DERIVED_CONSTITUENTS_ON = false;
   if (c)
     for (const Text<8>& word : DERIVED_OUTPUT_SWITCH)
       if (word_is(word, ON_WORD)) DERIVED_CONSTITUENTS_ON = true;
   // Derived variable 20 is the pH: its output switches the carbonate system on.
-  for (int32_t jw = 1; jw <= NWATERBODIES; ++jw) CARBONATE_ON(jw) = c && word_is(DERIVED_OUTPUT_SWITCH(20, jw), ON_WORD);
+  for (int32_t jw = 1; jw <= NWATERBODIES; ++jw)
+    CARBONATE_ON(jw) = c && word_is(DERIVED_OUTPUT_SWITCH(20, jw), ON_WORD);
   for (int64_t n = 0; n < EPIPHYTON_PRINT_ON.size(); ++n)
     EPIPHYTON_PRINT_ON.data()[n] = c && word_is(EPIPHYTON_OUTPUT_SWITCH.data()[n], ON_WORD) && EPIPHYTON_ON.data()[n];
   for (int32_t jw = 1; jw <= NWATERBODIES; ++jw) {

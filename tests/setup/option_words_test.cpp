@@ -28,8 +28,11 @@ struct Row {
 // first one, left blank, keeps its default.
 #define ENTITY(FLAG, WORD) \
   Row { #FLAG, [](const Word& w) { WORD(2) = w; }, [] { return bool(FLAG(2)); }, [] { return bool(FLAG(1)); } }
-#define ENTITY2(FLAG, WORD, FIRST) \
-  Row { #FLAG, [](const Word& w) { WORD(FIRST, 2) = w; }, [] { return bool(FLAG(FIRST, 2)); }, [] { return bool(FLAG(FIRST, 1)); } }
+#define ENTITY2(FLAG, WORD, FIRST)                                                                       \
+  Row {                                                                                                  \
+    #FLAG, [](const Word& w) { WORD(FIRST, 2) = w; }, [] { return bool(FLAG(FIRST, 2)); },                \
+        [] { return bool(FLAG(FIRST, 1)); }                                                              \
+  }
 #define GROUP(FLAG, WORD) \
   Row { #FLAG, [](const Word& w) { WORD(1, 2) = w; }, [] { return bool(FLAG(1, 2)); }, [] { return bool(FLAG(1, 1)); } }
 #define RUN(FLAG, WORD) \

@@ -14,6 +14,7 @@ constexpr double MINIMUM_EDDY_DIFFUSIVITY = 1.4e-7;  // m^2/s
 constexpr double MINIMUM_TKE = 1.25e-7;
 constexpr double MINIMUM_DISSIPATION = 1e-9;
 constexpr double DAY_SECONDS = 86400.0;
+constexpr double MINIMUM_WIND_ROUGHNESS_HEIGHT = 0.001;  // m, taken for a roughness of 0 or less
 
 // Cell texts of the output tables: a cell with no value prints blank in the
 // snapshot tables and as the missing-value text in the spreadsheet.

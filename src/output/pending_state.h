@@ -9,6 +9,7 @@
 
 #include "common/array.h"
 #include "common/calendar.h"
+#include "common/control_scalars.h"
 #include "common/fixed_text.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
@@ -17,15 +18,9 @@
 namespace tv {
 
 // Run-wide output switches and schedules (cards and initialisation).
-inline int32_t TIME_SERIES_OUTPUT_DATE_COUNT = 0;
-inline int32_t WITHDRAWAL_OUTPUT_DATE_COUNT = 0;
-inline int32_t RESTART_OUTPUT_DATE_COUNT = 0;
 inline Text<72> TIME_SERIES_FILE;
-inline int32_t TIME_SERIES_SEGMENT_COUNT = 0;
-inline int32_t WITHDRAWAL_OUTPUT_SEGMENT_COUNT = 0;
 
 // Calendar and run texts of initialisation.
-inline int32_t YEAR = 0;
 inline Text<2> TEMPERATURE_UNIT_TEXT;
 
 // Geometry extremes of initialisation and the active-grid changes.

@@ -1,22 +1,17 @@
-// Input errors on values of the control file found at initialisation.
+// Input errors on values of the control file found at initialisation, placed
+// by where the reader found each card.
 #include "setup/card_error.h"
 
-#include "common/errors.h"
+#include "input/reader_state.h"
 
 namespace tv {
 
-int control_file_line(int /*card*/, int /*n*/) {
-  // The reader's record of the card lines is not in yet.
-  return 0;
+void raise_card_error(int card, int n, int field, std::string_view name, std::string_view what) {
+  refuse_card_value(card_item_field(card, n, field), name, what);
 }
 
-void raise_card_error(int card, int n, int field, std::string_view name, std::string_view what,
-                      std::string_view found) {
-  raise_input_error("tv_con.npt", control_file_line(card, n), 8 * field + 1, 8 * field + 8, name, what, found);
-}
-
-void raise_list_card_error(int card, int j, std::string_view name, std::string_view what, std::string_view found) {
-  raise_card_error(card, (j - 1) / 9 + 1, (j - 1) % 9 + 1, name, what, found);
+void raise_list_card_error(int card, int j, std::string_view name, std::string_view what) {
+  refuse_card_value(card_list_field(card, 1, j), name, what);
 }
 
 }  // namespace tv

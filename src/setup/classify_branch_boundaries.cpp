@@ -7,7 +7,6 @@
 // the waterbody flags of external heads and of a level bottom, and the wall
 // flags of the turbulence closure.
 #include <cstdlib>
-#include <string>
 
 #include "common/model_arrays.h"
 #include "setup/card_error.h"
@@ -78,8 +77,7 @@ void CLASSIFY_BRANCH_BOUNDARIES() {
     if (u < -1 && !linked)
       raise_card_error(BRANCH_CARD, b, 3, "UPSTREAM_HEAD_SEGMENT",
                        "a negative upstream head segment must be -1 or the last segment of the first branch "
-                       "that holds it",
-                       std::to_string(u));
+                       "that holds it");
 
     BRANCH_DOWNSTREAM_INTERNAL_HEAD(b) = d > 0;
     DOWNSTREAM_HEAD_BOUNDARY(b) = d != 0;

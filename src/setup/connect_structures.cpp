@@ -66,7 +66,7 @@ void connect(StructureKind& x) {
       WITHDRAWALS_PRESENT = true;
     }
     const int32_t jb = branch_of_segment(x.upstream_segment(j));
-    if (jb == 0) raise_card_error(x.card, j, 1, x.upstream_name, NO_BRANCH, std::to_string(x.upstream_segment(j)));
+    if (jb == 0) raise_card_error(x.card, j, 1, x.upstream_name, NO_BRANCH);
     x.upstream_branch(j) = jb;
     // Room for the structure among the outlets of its branch's end.
     if (x.upstream_segment(j) == BRANCH_DOWN_SEGMENT(jb) && !x.lateral(j)) NSTRUCTMAX = NSTRUCTMAX + 1;
@@ -74,7 +74,7 @@ void connect(StructureKind& x) {
     if (x.downstream_segment(j) > 0) {
       const int32_t kb = branch_of_segment(x.downstream_segment(j));
       if (kb == 0)
-        raise_card_error(x.card, j, 2, x.downstream_name, NO_BRANCH, std::to_string(x.downstream_segment(j)));
+        raise_card_error(x.card, j, 2, x.downstream_name, NO_BRANCH);
       x.downstream_branch(j) = kb;
       if (x.downstream_waterbody) (*x.downstream_waterbody)(j) = waterbody_of_branch(kb);
     } else {
@@ -90,15 +90,14 @@ void CONNECT_STRUCTURES() {
   // to a branch.
   for (int32_t jb = 1; jb <= NBRANCHES; ++jb)
     if (waterbody_of_branch(jb) == 0)
-      raise_card_error(BRANCH_CARD, jb, 1, "FIRST_BRANCH",
-                       "branch " + std::to_string(jb) + " lies in no waterbody's range of FIRST_BRANCH to LAST_BRANCH",
-                       std::to_string(BRANCH_UP_SEGMENT(jb)));
+      raise_card_error(BRANCH_CARD, jb, 1, "BRANCH_UP_SEGMENT",
+                       "branch " + std::to_string(jb) + " lies in no waterbody's range of FIRST_BRANCH to LAST_BRANCH");
   for (int32_t jt = 1; jt <= NTRIBUTARIES; ++jt)
     if (branch_of_segment(ITR(jt)) == 0)
-      raise_list_card_error(TRIBUTARY_SEGMENT_CARD, jt, "ITR", NO_BRANCH, std::to_string(ITR(jt)));
+      raise_list_card_error(TRIBUTARY_SEGMENT_CARD, jt, "ITR", NO_BRANCH);
   for (int32_t jd = 1; jd <= NWITHDRAWALS; ++jd)
     if (branch_of_segment(IWD(jd)) == 0)
-      raise_list_card_error(WITHDRAWAL_SEGMENT_CARD, jd, "IWD", NO_BRANCH, std::to_string(IWD(jd)));
+      raise_list_card_error(WITHDRAWAL_SEGMENT_CARD, jd, "IWD", NO_BRANCH);
 
   // Both ends of every structure, kind by kind.
   StructureKind kinds[4] = {

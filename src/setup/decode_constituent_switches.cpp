@@ -3,12 +3,13 @@
 // solids and the kinetic rates are computed at all, and which algal and CBOD
 // groups are on. Without constituents the outputs stay off, suspended solids
 // are off and the group counts are already zero.
+#include "common/control_scalars.h"
 #include "common/dimensions.h"
+#include "common/kinetic_options.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "setup/option_words.h"
-#include "setup/pending_card_values.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

@@ -5,11 +5,11 @@
 // structure positions, the switches that also need constituents, and the
 // detailed-ice flag. A word that matches no literal selects nothing and is
 // never reported.
+#include "common/control_scalars.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "setup/option_words.h"
-#include "setup/pending_card_values.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

@@ -3,7 +3,7 @@
 // a count past the end of the year moves on to the next year, as many years
 // as it has passed. A count of 0 or less leaves the date as it was.
 #include "common/calendar.h"
-#include "setup/pending_card_values.h"
+#include "common/control_scalars.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

@@ -4,10 +4,10 @@
 // cells closed by barriers, the winter rule of the ice computation, and the
 // extinction of waterbodies whose light extinction is read from a file.
 #include "common/calendar.h"
+#include "common/control_scalars.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
-#include "setup/pending_card_values.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

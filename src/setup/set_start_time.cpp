@@ -10,11 +10,11 @@
 
 #include "common/calendar.h"
 #include "common/constants.h"
+#include "common/control_scalars.h"
 #include "common/dimensions.h"
 #include "common/model_arrays.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
-#include "setup/pending_card_values.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

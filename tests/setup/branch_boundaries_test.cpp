@@ -123,9 +123,9 @@ TEST_F(BranchBoundaries, a_link_that_cannot_be_made_is_an_input_error) {
     } catch (const InputError& e) {
       EXPECT_EQ(e.file(), "tv_con.npt");
       EXPECT_EQ(e.name(), "UPSTREAM_HEAD_SEGMENT");
+      EXPECT_EQ(e.line(), 1112);  // the line of branch 3
       EXPECT_EQ(e.first_column(), 25);
       EXPECT_EQ(e.last_column(), 32);
-      EXPECT_EQ(e.found(), std::to_string(u));
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "common/calendar.h"
-#include "setup/pending_card_values.h"
+#include "common/control_scalars.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

@@ -7,8 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "common/control_scalars.h"
+#include "common/kinetic_options.h"
 #include "common/option_flags.h"
-#include "setup/pending_card_values.h"
 #include "setup/setup_fixture.h"
 #include "setup/setup_phases.h"
 

@@ -14,6 +14,7 @@
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "dimension_tuple.h"
+#include "input/reader_state.h"
 #include "output/release_model_arrays.h"
 
 namespace tv::testing {
@@ -26,6 +27,10 @@ class SetupTest : public ::testing::Test {
     allocate_model_arrays();
     ASSOCIATE_NAMED_VIEWS();
     TITLE.allocate(11);
+    // Where a reader would have found the cards that hold the values the
+    // initialisation may refuse: card c starts on line 1000 + 10 c.
+    for (int32_t card : {11, 12, 29, 32, 36, 41}) CARD_FIRST_LINE[card] = 1000 + 10 * card;
+    for (int32_t card : {47, 53}) CARD_LIST_LINES[card] = {1000 + 10 * card};
     RESTART_IN = false;
     CONSTITUENTS_ON = false;
   }

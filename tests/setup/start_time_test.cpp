@@ -7,8 +7,8 @@
 #include <chrono>
 
 #include "common/calendar.h"
+#include "common/control_scalars.h"
 #include "common/run_scalars.h"
-#include "setup/pending_card_values.h"
 #include "setup/setup_fixture.h"
 #include "setup/setup_phases.h"
 

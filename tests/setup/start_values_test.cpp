@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/calendar.h"
+#include "common/control_scalars.h"
 #include "common/option_flags.h"
 #include "common/run_scalars.h"
-#include "setup/pending_card_values.h"
 #include "setup/setup_fixture.h"
 #include "setup/setup_phases.h"
 

@@ -139,13 +139,15 @@ TEST_F(Structures, a_value_in_no_range_is_an_input_error) {
     const char* what;
     void (*plant)();
     const char* name;
-    int first_column;
+    int line, first_column;
   } rows[] = {
-      {"upstream segment between branches", [] { SPILLWAY_UPSTREAM_SEGMENT(2) = 10; }, "SPILLWAY_UPSTREAM_SEGMENT", 9},
-      {"downstream segment beyond the grid", [] { GATE_DOWNSTREAM_SEGMENT(1) = 40; }, "GATE_DOWNSTREAM_SEGMENT", 17},
-      {"pump into a boundary segment", [] { PUMP_DOWNSTREAM_SEGMENT(1) = 31; }, "PUMP_DOWNSTREAM_SEGMENT", 17},
-      {"pipe from a boundary segment", [] { PIPE_UPSTREAM_SEGMENT(1) = 1; }, "PIPE_UPSTREAM_SEGMENT", 9},
-      {"branch in no waterbody", [] { LAST_BRANCH(1) = 1; }, "FIRST_BRANCH", 9},
+      {"upstream segment between branches", [] { SPILLWAY_UPSTREAM_SEGMENT(2) = 10; }, "SPILLWAY_UPSTREAM_SEGMENT",
+       1321, 9},
+      {"downstream segment beyond the grid", [] { GATE_DOWNSTREAM_SEGMENT(1) = 40; }, "GATE_DOWNSTREAM_SEGMENT",
+       1360, 17},
+      {"pump into a boundary segment", [] { PUMP_DOWNSTREAM_SEGMENT(1) = 31; }, "PUMP_DOWNSTREAM_SEGMENT", 1410, 17},
+      {"pipe from a boundary segment", [] { PIPE_UPSTREAM_SEGMENT(1) = 1; }, "PIPE_UPSTREAM_SEGMENT", 1290, 9},
+      {"branch in no waterbody", [] { LAST_BRANCH(1) = 1; }, "BRANCH_UP_SEGMENT", 1111, 9},
   };
   for (const Row& r : rows) {
     TearDown();
@@ -156,6 +158,7 @@ TEST_F(Structures, a_value_in_no_range_is_an_input_error) {
       ADD_FAILURE() << "no error: " << r.what;
     } catch (const InputError& e) {
       EXPECT_EQ(e.name(), r.name) << r.what;
+      EXPECT_EQ(e.line(), r.line) << r.what;
       EXPECT_EQ(e.first_column(), r.first_column) << r.what;
     }
   }
@@ -183,8 +186,8 @@ TEST_F(Structures, tributaries_and_withdrawals_need_a_branch) {
     ADD_FAILURE() << "no error for a tributary into a boundary segment";
   } catch (const InputError& e) {
     EXPECT_EQ(e.name(), "ITR");
-    EXPECT_EQ(e.first_column(), 9);  // entry 10 opens the second line of the list
-    EXPECT_EQ(e.found(), "6");
+    EXPECT_EQ(e.line(), 1531);  // entry 10 opens the second line of the list
+    EXPECT_EQ(e.first_column(), 9);
   }
 }
 

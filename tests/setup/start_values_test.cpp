@@ -112,6 +112,9 @@ TEST_F(StartValues, without_constituents_no_groups) {
   EXPECT_EQ(NMACROPHYTEGROUPS, 1);
   EXPECT_EQ(NGENERIC, 1);
   EXPECT_FALSE(KINETICS_DUE);
+  // The lists of the CBOD groups as read are still released at the end.
+  RELEASE_MODEL_ARRAYS();
+  EXPECT_EQ(arrays_allocated(), 0);
 }
 
 TEST_F(StartValues, barriers_never_close_the_top_or_bottom_layer) {

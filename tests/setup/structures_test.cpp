@@ -134,6 +134,17 @@ TEST_F(Structures, outlets_from_the_control_file_lists) {
   EXPECT_FALSE(STRUCTURE_SINK_TYPE_INPUT.allocated());
 }
 
+// The per-outlet arrays live until the end of the run, which releases them.
+TEST_F(Structures, the_end_of_the_run_releases_the_outlet_arrays) {
+  connect();
+  RELEASE_MODEL_ARRAYS();
+  EXPECT_EQ(arrays_allocated(), 0);
+  for (bool allocated : {STRUCTURE_ELEVATION.allocated(), STRUCTURE_WIDTH.allocated(), QSTR.allocated(),
+                         STRUCTURE_TOP_LAYER_LIMIT.allocated(), STRUCTURE_BOTTOM_LAYER_LIMIT.allocated(),
+                         STRUCTURE_SINK_TYPE.allocated(), POINT.allocated(), STRUCTURE_LAYER_FLOW.allocated()})
+    EXPECT_FALSE(allocated);
+}
+
 TEST_F(Structures, a_value_in_no_range_is_an_input_error) {
   struct Row {
     const char* what;

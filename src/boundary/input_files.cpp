@@ -24,7 +24,8 @@
 
 #include "boundary/input_records.h"
 #include "boundary/interpolation.h"
-#include "boundary/pending_names.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/file_names.h"

@@ -1,6 +1,8 @@
 // Constants that the model fixes, named once.
 #pragma once
 
+#include <string_view>
+
 namespace tv {
 
 constexpr double GRAVITY = 9.81;          // m/s^2
@@ -13,5 +15,10 @@ constexpr double MINIMUM_TKE = 1.25e-7;
 constexpr double MINIMUM_DISSIPATION = 1e-9;
 constexpr double DAY_SECONDS = 86400.0;
 constexpr double MINIMUM_WIND_ROUGHNESS_HEIGHT = 0.001;  // m, taken for a roughness of 0 or less
+
+// Cell texts of the output tables: a cell with no value prints blank in the
+// snapshot tables and as the missing-value text in the spreadsheet.
+constexpr std::string_view BLANK_VALUE_TEXT = "          ";
+constexpr std::string_view MISSING_VALUE_TEXT = "    -99.00";
 
 }  // namespace tv

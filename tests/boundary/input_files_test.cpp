@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "boundary/input_fixture.h"
-#include "boundary/pending_names.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/constants.h"
 #include "common/errors.h"
 #include "common/model_arrays.h"

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "boundary/input_files.h"
-#include "boundary/pending_names.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/file_names.h"
 #include "common/model_arrays.h"
 #include "common/run_state.h"

@@ -39,17 +39,36 @@ TEST(CaseExampleInputs, ReservoirRunsWithItsBoundaryFiles) {
   EXPECT_FALSE(exists("tv.wrn"));
 }
 
-TEST(CaseExampleInputs, MeteorologyEndingBeforeTheEndDayLeavesItsLastRecordWithAWarning) {
+// Meteorology, an inflow and an outflow file each cut after day 90 of the run
+// from 60 to 120: the run completes on the last record, with one warning.
+TEST(CaseExampleInputs, BoundaryFileEndingBeforeTheEndDayLeavesItsLastRecordWithAWarning) {
+  for (const char* name : {"met.npt", "qin_br1.npt", "qot_br1.npt"}) {
+    ScratchDir dir;
+    copy_example(dir);
+    write_file(name, lines_through(read_file(name), "    90.0"));
+    ProgramResult r = run_program(TV_PROGRAM);
+    EXPECT_EQ(r.exit_status, 0) << name;
+    EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ") << name;
+    EXPECT_FALSE(exists("tv.err")) << name;
+    EXPECT_EQ(read_file("tv.wrn"), "Input file " + std::string(name) +
+                                       " ends after its record of day 90.000; that record stays in force to the end "
+                                       "of the run\n");
+  }
+}
+
+TEST(CaseExampleInputs, MalformedNumberInTheTributaryFileEndsWithItsLine) {
   ScratchDir dir;
   copy_example(dir);
-  write_file("met.npt", lines_through(read_file("met.npt"), "    90.0"));
+  std::string text = read_file("qtr_tr1.npt");
+  const std::string good = "    75.0    2.67\n";
+  ASSERT_NE(text.find(good), std::string::npos);
+  text.replace(text.find(good), good.size(), "    75.0    2,67\n");
+  write_file("qtr_tr1.npt", text);
   ProgramResult r = run_program(TV_PROGRAM);
-  EXPECT_EQ(r.exit_status, 0);
-  EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ");
-  EXPECT_FALSE(exists("tv.err"));
-  EXPECT_EQ(read_file("tv.wrn"),
-            "Input file met.npt ends after its record of day 90.000; that record stays in force to the end of the "
-            "run\n");
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_EQ(r.output, "Executing\nInput error - see tv.err\n");
+  EXPECT_EQ(read_file("tv.err"),
+            "Input error in qtr_tr1.npt, line 20, columns 9-16, QTR_NEXT: not a number \"    2,67\"\n");
 }
 
 }  // namespace

@@ -506,7 +506,9 @@ void store_meteorology(int32_t jw) {
 }
 
 // Wind 2 m above the water for the segments of a waterbody, from its wind
-// speed, the segment's sheltering and a logarithmic wind profile.
+// speed, the segment's sheltering and a logarithmic wind profile (the reader
+// has made sure that the roughness height is positive and below the
+// measurement height).
 void wind_at_2m(int32_t jw) {
   const double z0 = WIND_ROUGHNESS_HEIGHT(jw);
   const double zw = WIND_HEIGHT(jw);
@@ -514,18 +516,6 @@ void wind_at_2m(int32_t jw) {
   const int32_t last = std::min(NSEGMENTS, BRANCH_DOWN_SEGMENT(LAST_BRANCH(jw)));
   for (int32_t i = first; i <= last; ++i)
     WIND_AT_2M(i) = WIND_SPEED(jw) * WIND_SHELTER(i) * std::log(2.0 / z0) / std::log(zw / z0);
-}
-
-// The logarithmic profile needs a positive roughness height and a measurement
-// height above it.
-void check_wind_heights(int32_t jw) {
-  if (!(WIND_ROUGHNESS_HEIGHT(jw) > 0.0))
-    throw InputError::whole_file("tv_con.npt", "WIND_ROUGHNESS_HEIGHT",
-                                 "waterbody " + std::to_string(jw) + ": the roughness height must be positive");
-  if (!(WIND_HEIGHT(jw) > 0.0) || WIND_HEIGHT(jw) == WIND_ROUGHNESS_HEIGHT(jw))
-    throw InputError::whole_file("tv_con.npt", "WIND_HEIGHT",
-                                 "waterbody " + std::to_string(jw) +
-                                     ": the wind height must be positive and differ from the roughness height");
 }
 
 void open_meteorology_file(int32_t jw) {
@@ -1181,7 +1171,6 @@ void OPEN_INPUT_FILES() {
   for (int32_t jw = 1; jw <= NWATERBODIES; ++jw) {
     open_meteorology_file(jw);
     if (EXTINCTION_FROM_FILE(jw)) open_extinction_file(jw);
-    check_wind_heights(jw);
     wind_at_2m(jw);
   }
   if (NWITHDRAWALS > 0) open_withdrawal_file();

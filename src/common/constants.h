@@ -13,4 +13,13 @@ constexpr double MINIMUM_TKE = 1.25e-7;
 constexpr double MINIMUM_DISSIPATION = 1e-9;
 constexpr double DAY_SECONDS = 86400.0;
 
+// Heat and ice.
+constexpr double WATER_SPECIFIC_HEAT = 4186.0;      // J/(kg degC)
+constexpr double ICE_DENSITY = 916.0;               // kg/m^3
+constexpr double LATENT_HEAT_OF_FUSION = 333507.0;  // J/kg
+
+// Height of water above the bottom of a segment's surface layer from which the
+// macrophyte columns start in that layer, m.
+constexpr double DEPTH_THRESHOLD = 0.1;
+
 }  // namespace tv

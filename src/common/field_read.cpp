@@ -37,39 +37,51 @@ std::string without_blanks(const std::string& s) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Parse a Fortran real token (no blanks). Returns false when malformed.
-// has_point_or_exponent tells whether implied decimals apply.
-bool parse_real(const std::string& t, double& value, bool& has_point_or_exponent, int implied = 0) {
-  std::size_t p = 0, n = t.size();
+enum class Parsed { ok, malformed, out_of_range };
+
+// Parse a Fortran real token (blanks already removed): an optional sign,
+// digits with at most one decimal point, and an optional exponent (a letter E,
+// D or Q in either case with an optional sign, or a sign alone). Without a
+// decimal point the last `implied` digits are decimals; an exponent applies
+// after that. A sign or a point with no digits and no exponent reads as zero,
+// as a Fortran read gives; an exponent needs a digit before it.
+Parsed parse_real(const std::string& t, double& value, int implied = 0) {
+  std::size_t p = 0;
+  const std::size_t n = t.size();
   bool negative = false;
   if (p < n && (t[p] == '+' || t[p] == '-')) negative = t[p++] == '-';
   std::string mantissa;
   bool digits = false, point = false;
   while (p < n && (is_digit(t[p]) || t[p] == '.')) {
     if (t[p] == '.') {
-      if (point) return false;
+      if (point) return Parsed::malformed;
       point = true;
     } else {
       digits = true;
     }
     mantissa.push_back(t[p++]);
   }
-  if (!digits) return false;
+  if (!digits) {
+    if (p != n) return Parsed::malformed;
+    // "-" reads +0 and "-." reads -0, as GNU Fortran reads them
+    value = (negative && point) ? -0.0 : 0.0;
+    return Parsed::ok;
+  }
   long exponent = 0;
   bool has_exponent = false;
   if (p < n) {
-    char e = t[p];
+    const char e = t[p];
     if (e == 'E' || e == 'e' || e == 'D' || e == 'd' || e == 'Q' || e == 'q') {
       ++p;
     } else if (e != '+' && e != '-') {
-      return false;
+      return Parsed::malformed;
     }
     bool eneg = false;
     if (p < n && (t[p] == '+' || t[p] == '-')) eneg = t[p++] == '-';
-    if (p >= n) return false;
+    if (p >= n) return Parsed::malformed;
     long ev = 0;
     while (p < n) {
-      if (!is_digit(t[p])) return false;
+      if (!is_digit(t[p])) return Parsed::malformed;
       if (ev < 100000) ev = ev * 10 + (t[p] - '0');
       ++p;
     }
@@ -77,7 +89,7 @@ bool parse_real(const std::string& t, double& value, bool& has_point_or_exponent
     has_exponent = true;
   }
   std::string text = mantissa;
-  if (!point && !has_exponent && implied > 0) {
+  if (!point && implied > 0) {
     // the rightmost digits are the decimals: place the point in the text so
     // that the conversion is the correctly rounded value of what was meant
     while (text.size() <= static_cast<std::size_t>(implied)) text.insert(text.begin(), '0');
@@ -93,17 +105,25 @@ bool parse_real(const std::string& t, double& value, bool& has_point_or_exponent
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
     // Underflow reads as zero; overflow is refused.
-    if (exponent < 0) {
-      v = 0.0;
-    } else {
-      return false;
-    }
+    if (exponent >= 0) return Parsed::out_of_range;
+    v = 0.0;
   } else if (r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-    return false;
+    return Parsed::malformed;
   }
   value = negative ? -v : v;
-  has_point_or_exponent = point || has_exponent;
-  return true;
+  return Parsed::ok;
+}
+
+void convert_real(const LineSource& src, int first, int width, std::string_view name, const std::string& found,
+                  const std::string& t, double& v, int implied) {
+  switch (parse_real(t, v, implied)) {
+    case Parsed::ok:
+      return;
+    case Parsed::malformed:
+      refuse(src, first, width, name, "not a number", found);
+    case Parsed::out_of_range:
+      refuse(src, first, width, name, "number out of range", found);
+  }
 }
 
 }  // namespace
@@ -131,20 +151,16 @@ double read_real_field(const LineSource& src, int first, int width, std::string_
                        int implied_decimals) {
   const std::string raw = field_text(src.text, first, width);
   const std::string t = without_blanks(raw);
-  if (t.empty()) return 0.0;
   double v = 0.0;
-  bool explicit_form = false;
-  if (!parse_real(t, v, explicit_form, implied_decimals)) refuse(src, first, width, name, "not a number", raw);
+  if (!t.empty()) convert_real(src, first, width, name, raw, t, v, implied_decimals);
   return v;
 }
 
 double read_real_token(const LineSource& src, int first, int width, std::string_view token,
                        std::string_view name) {
   const std::string t = without_blanks(std::string(token));
-  if (t.empty()) return 0.0;
   double v = 0.0;
-  bool explicit_form = false;
-  if (!parse_real(t, v, explicit_form)) refuse(src, first, width, name, "not a number", std::string(token));
+  if (!t.empty()) convert_real(src, first, width, name, std::string(token), t, v, 0);
   return v;
 }
 

@@ -38,10 +38,13 @@ std::string field_text(std::string_view line, int first, int width);
 // optional sign. Anything else is an input error.
 int32_t read_integer_field(const LineSource& src, int first, int width, std::string_view name);
 
-// Real: blanks ignored, blank field 0; a value with a decimal point or an
-// exponent is taken as written; without either it is a whole number divided by
-// 10^implied_decimals (0, 2 or 3). Exponent forms E, D (either case) and a bare
-// signed exponent ("1.5+3") are accepted.
+// Real: blanks ignored, blank field 0; a value with a decimal point is taken
+// as written; without one its digits are a whole number divided by
+// 10^implied_decimals (0, 2 or 3), an exponent applying after that, as a
+// Fortran Fw.d read does ("1234" reads 1.234 and "15E2" reads 1.5 with 3
+// implied decimals). Exponent forms E, D, Q (either case) and a bare signed
+// exponent ("1.5+3") are accepted; a sign or a point alone reads as zero.
+// Inf, NaN and a value beyond the range of a double are input errors.
 double read_real_field(const LineSource& src, int first, int width, std::string_view name,
                        int implied_decimals = 0);
 
@@ -59,11 +62,27 @@ double read_real_token(const LineSource& src, int first, int width, std::string_
 // Writing with edit descriptors.
 //
 // A format is a Fortran format text such as "(1X,A,F10.3,3(I5,2X),/,ES12.4)",
-// parsed once. Supported: Iw, Iw.m, Fw.d (w = 0 for minimal width), Ew.d,
-// Ew.dEe, ESw.d, Gw.d, kP scaling, Aw and A, Lw, nX, Tn, TLn, TRn, /, repeat
-// counts on descriptors and groups, literal texts in quotes or apostrophes, and
-// format reversion when the values outlast the descriptors. A value that does
-// not fit its field prints as w asterisks.
+// parsed once (case and blanks outside literals do not matter). Supported: Iw,
+// Iw.m, Fw.d (w = 0 for minimal width), Ew.d, Ew.dEe, ESw.d, ESw.dEe, Gw.d,
+// Gw.dEe, kP scaling (in force until the next P of the same statement, across
+// reversion), Aw and A, Lw, nX, Tn, TLn, TRn, / and r/, ':', repeat counts on
+// descriptors and groups, literal texts in quotes or apostrophes (the quote
+// doubled inside) and nH texts. GNU Fortran is the reference for every field,
+// with one exception: F0.d writes the 0 before the point of a value below 1
+// ("0.25", where GNU Fortran writes ".25").
+//
+// Writing follows the Fortran rules: the statement ends at the first data
+// descriptor that has no value left (texts and positions before it are
+// written), or at the end of the format when no value is left; values beyond
+// the format start a new record and resume at the last group of the outermost
+// level, with its repeat count (at the beginning when there is no group).
+// Positions move within the record; blanks appear only where something is
+// written after them, so a record never ends in blanks from X or T.
+// A value that does not fit its field prints as w asterisks, and so does a
+// value of the wrong type for its descriptor (G takes the form of the value's
+// type: Iw, Lw, Aw) or a scale factor that E cannot write. Ew.d writes two
+// exponent digits, three without the letter beyond 99 ("0.1234+100"), and
+// asterisks beyond 999.
 // ---------------------------------------------------------------------------
 
 using FormatValue = std::variant<int64_t, double, bool, std::string>;
@@ -75,7 +94,10 @@ class FortranFormat {
   static bool valid(std::string_view spec);
 
   // Write the values; records are separated by '\n', and the result ends with
-  // '\n' (one WRITE statement).
+  // '\n' (one WRITE statement). Throws std::invalid_argument when values
+  // remain and the part of the format that reversion repeats has no data
+  // descriptor (a program error; it would never end). A default-constructed
+  // format is the empty format "()".
   std::string write(const std::vector<FormatValue>& values) const;
 
   struct Tree;  // parsed descriptor tree (defined in the implementation)
@@ -88,16 +110,21 @@ class FortranFormat {
 std::string fortran_write(std::string_view format, const std::vector<FormatValue>& values);
 
 // Single-field edit descriptors, the text of one field without a line end.
+// e = 0: the exponent without its own width (two digits, as above); scale is
+// the kP factor in force; m = -1: Iw without a minimum of digits; w = 0 for I,
+// F and L: the minimal width; w = -1 for A: the text's own length.
 std::string edit_I(int64_t v, int w, int m = -1);
-std::string edit_F(double v, int w, int d, int scale = 0);  // w = 0: minimal width
+std::string edit_F(double v, int w, int d, int scale = 0);
 std::string edit_E(double v, int w, int d, int e = 0, int scale = 0);
 std::string edit_ES(double v, int w, int d, int e = 0);
-std::string edit_G(double v, int w, int d);
+std::string edit_G(double v, int w, int d, int e = 0, int scale = 0);
 std::string edit_A(std::string_view s, int w = -1);
 std::string edit_L(bool v, int w);
 
 // List-directed output of one WRITE: the text that a GNU Fortran list-directed
-// write produces, leading blank included, without the line end.
+// write produces, leading blank included, without the line end. Reals are
+// real(8); an integer within the 4-byte range is written as a default integer
+// (11 columns), a larger one as an 8-byte integer (20 columns).
 std::string list_directed(const std::vector<FormatValue>& values);
 
 }  // namespace tv

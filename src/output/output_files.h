@@ -1,9 +1,14 @@
-// The output files of a run, opened with their headers at the start.
+// The output files of a run, opened with their headers at the start, or
+// reopened and cut back after the restored time on a restarted run.
 #pragma once
 
+#include <string>
 
 namespace tv {
 
 void OPEN_OUTPUT_FILES();
+
+// "kflux_jw" + the waterbody + ".opt".
+std::string kinetic_flux_file_name(int jw);
 
 }  // namespace tv

@@ -1,0 +1,43 @@
+// What the output files need of the text layer beyond its edit descriptors:
+// the cells written with a graph.npt format text, the shortest integer form,
+// the whole part of a day value and right-justified texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// A value written with the format text of an output variable (graph.npt) into
+// a cell of `width` characters: the text the format gives, at the left of the
+// cell, blank-padded. The format text must be one I, F, E, ES or G descriptor
+// in parentheses with an optional scale factor; an integer value needs an I
+// descriptor and a real value one of the others. A format text that is not of
+// this form or does not suit the value, and a result wider than the cell,
+// give a cell of asterisks. A value too wide for its own field gives that
+// field's asterisks, as every edit descriptor does.
+std::string graph_format_text(std::string_view format, double value, int width = 10);
+std::string graph_format_text(std::string_view format, int64_t value, int width = 10);
+
+// True when the format text is a single descriptor as above.
+bool graph_format_valid(std::string_view format);
+
+// Integer in as few columns as it needs (I0).
+std::string text_I0(int64_t v);
+
+// x truncated toward zero (INT), for values that the integer fields print; a
+// value beyond the 64-bit range (never a model value) gives the largest one,
+// whose field then prints asterisks.
+int64_t whole_part(double x);
+
+// The hours of a day value: (x - INT(x)) x 24.
+double hours_of(double day);
+
+// The text with its trailing blanks moved to its front (ADJUSTR).
+std::string right_justified(std::string_view s);
+
+// The text without its trailing blanks.
+std::string without_trailing_blanks(std::string_view s);
+
+}  // namespace tv

@@ -16,8 +16,10 @@ inline double WATER_RHO_CP = 0.0;
 inline double ICE_RHO_CP = 0.0;
 inline double ICE_RHO_LATENT_HEAT = 0.0;
 
-// The degree sign of code page 437 (byte 0xF8) followed by "C".
+// The degree sign of code page 437 (byte 0xF8) followed by "C", the unit
+// that the text outputs write after temperatures (under either name).
 inline Text<2> DEGREE_CELSIUS_TEXT;
+inline Text<2>& TEMPERATURE_UNIT_TEXT = DEGREE_CELSIUS_TEXT;
 
 // Square of the thickest layer of all waterbodies, m^2.
 inline double MAX_LAYER_THICKNESS_SQUARED = 0.0;

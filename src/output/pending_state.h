@@ -9,6 +9,7 @@
 
 #include "common/array.h"
 #include "common/fixed_text.h"
+#include "common/initial_state.h"
 #include "common/model_arrays.h"
 
 namespace tv {
@@ -41,12 +42,9 @@ inline int32_t NACTIVE_CONSTITUENTS = 0;
 inline Text<9> MONTH_NAME;
 inline int32_t GDAY = 0;
 inline int32_t YEAR = 0;
-inline Text<2> TEMPERATURE_UNIT_TEXT;
 
 // Geometry extremes of initialisation and the active-grid changes.
 inline int32_t NACTIVE_CELLS = 0;
-inline int32_t MAX_ACTIVE_CELLS = 0;
-inline int32_t MIN_ACTIVE_CELLS = 0;
 inline double MIN_SEGMENT_LENGTH = 1.0e10;
 inline double MAX_SEGMENT_LENGTH = 0.0;
 inline double MIN_LAYER_THICKNESS = 1.0e10;

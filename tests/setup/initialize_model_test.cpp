@@ -48,6 +48,7 @@ TEST_F(InitializeModel, NewRunStartsFromTheInitialState) {
   EXPECT_EQ(RUN_CLOCK_TEXT.str(), "140709.250");
   EXPECT_EQ(static_cast<unsigned char>(DEGREE_CELSIUS_TEXT[0]), 0xF8);
   EXPECT_EQ(DEGREE_CELSIUS_TEXT[1], 'C');
+  EXPECT_EQ(TEMPERATURE_UNIT_TEXT.str(), "\xF8" "C");  // what the outputs write
   EXPECT_EQ(WATER_RHO_CP, 4186000.0);
   EXPECT_EQ(ICE_RHO_CP, 3834376.0);
   EXPECT_EQ(ICE_RHO_LATENT_HEAT, 305492412.0);

@@ -25,6 +25,9 @@ class InitializeModel : public ::testing::Test {
     START_DAY = 100.0;
     END_DAY = 101.0;
     JDAY = START_DAY;
+    DLT_DATE(1) = START_DAY;
+    DLT_MAXIMUM(1) = 3600.0;
+    DLT_FRACTION(1) = 1.0;
     HORIZONTAL_EDDY_DIFFUSIVITY(1) = 1.0;
     TEMPERATURE_INITIAL_UNIFORM(1) = true;
     INITIAL_TEMPERATURE(1) = 12.0;

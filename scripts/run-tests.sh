@@ -23,3 +23,17 @@ cmake --build build/release -j"$jobs"
 cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON
 cmake --build build/asan -j"$jobs"
 (cd build/asan && ctest --output-on-failure -j"$jobs")
+
+# The control-file reader under libFuzzer, with the sanitizers and bounds
+# checks, for a bounded time from the seed cases; any finding fails the run.
+clangxx=$(command -v clang++-14 || command -v clang++)
+cmake -S . -B build/fuzz "${gen[@]}" -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON \
+  -DTV_FUZZ=ON -DTV_TESTS=OFF
+cmake --build build/fuzz -j"$jobs" --target control_file_fuzz
+rm -rf build/fuzz/corpus build/fuzz/findings
+mkdir -p build/fuzz/corpus build/fuzz/findings
+cp fuzz/corpus/* build/fuzz/corpus/
+cp examples/reservoir/tv_con.npt build/fuzz/corpus/example_tv_con.npt
+build/fuzz/fuzz/control_file_fuzz -max_total_time="${TV_FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=32768 -dict="$PWD/fuzz/control_file.dict" -artifact_prefix="$PWD/build/fuzz/findings/" \
+  "$PWD/build/fuzz/corpus"

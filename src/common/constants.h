@@ -12,6 +12,7 @@ constexpr double MINIMUM_EDDY_DIFFUSIVITY = 1.4e-7;  // m^2/s
 constexpr double MINIMUM_TKE = 1.25e-7;
 constexpr double MINIMUM_DISSIPATION = 1e-9;
 constexpr double DAY_SECONDS = 86400.0;
+constexpr double MINIMUM_WIND_ROUGHNESS_HEIGHT = 0.001;  // m, taken for a roughness of 0 or less
 
 // Heat and ice.
 constexpr double WATER_SPECIFIC_HEAT = 4186.0;      // J/(kg degC)

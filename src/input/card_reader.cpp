@@ -1,6 +1,7 @@
 #include "input/card_reader.h"
 
 #include "common/errors.h"
+#include "input/reader_state.h"
 
 namespace tv {
 
@@ -10,7 +11,15 @@ CardReader::CardReader(UnitFile* file, std::string file_name) : file_(file), nam
   current_.text = text_;
 }
 
-bool CardReader::read_raw(std::string& into) { return file_ && file_->read_line(into); }
+bool CardReader::read_raw(std::string& into) {
+  if (!file_ || !file_->read_line(into)) return false;
+  CONTROL_FILE_LINES.push_back(into);
+  return true;
+}
+
+void CardReader::note_list_start() {
+  if (card_ >= 0 && card_ < NCARDS) CARD_LIST_LINES[static_cast<std::size_t>(card_)].push_back(current_.line);
+}
 
 void CardReader::ended(std::string_view name, int first, int width) const {
   int line = file_ ? file_->line_number() + 1 : 1;
@@ -20,7 +29,6 @@ void CardReader::ended(std::string_view name, int first, int width) const {
 
 void CardReader::begin_card(int number, std::string_view first_name, int skipped_lines) {
   card_ = number;
-  if (static_cast<int>(card_lines_.size()) <= number) card_lines_.resize(static_cast<std::size_t>(number) + 1, 0);
   std::string skipped;
   for (int n = 0; n < skipped_lines; ++n)
     if (!read_raw(skipped)) ended(first_name, 9, 8);
@@ -32,8 +40,8 @@ const LineSource& CardReader::next_line(std::string_view name, int first, int wi
   current_.file = name_;
   current_.line = file_->line_number();
   current_.text = text_;
-  if (first_data_line_ && card_ >= 0) {
-    card_lines_[static_cast<std::size_t>(card_)] = current_.line;
+  if (first_data_line_ && card_ >= 0 && card_ < NCARDS) {
+    CARD_FIRST_LINE[static_cast<std::size_t>(card_)] = current_.line;
     first_data_line_ = false;
   }
   return current_;

@@ -6,6 +6,9 @@
 
 #include <omp.h>
 
+#include <algorithm>
+
+#include "common/control_scalars.h"
 #include "common/errors.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
@@ -87,7 +90,8 @@ void NUMBER_OUTPUT_UNITS(int& counter, int nwaterbodies, int ntime_series, int n
 }
 
 void READ_INPUT() {
-  CardReader r(units::get(CONTROL_UNIT), "tv_con.npt");
+  CLEAR_CARD_PLACES();
+  CardReader r(units::get(CONTROL_UNIT), CONTROL_FILE_NAME);
 
   // 1-2. Title card: three skipped lines, then ten title lines from column 9.
   TITLE.allocate(11);
@@ -108,7 +112,9 @@ void READ_INPUT() {
   // 5. State-variable layout from the group counts.
   COMPUTE_STATE_LAYOUT();
 
-  // 6. Model arrays, then the computational units' work arrays.
+  // 6. Model arrays, then the computational units' work arrays; dimensions
+  // that the machine cannot hold are refused before anything is allocated.
+  CHECK_MODEL_MEMORY();
   allocate_model_arrays();
   ALLOCATE_TRANSPORT_ARRAYS();
   ALLOCATE_KINETICS_ARRAYS();
@@ -137,7 +143,8 @@ void READ_INPUT() {
   READ_BATHYMETRY_FILES();
 
   // 11. Output units, numbered after the input units of the waterbodies.
-  const int ntime_series = 0, nwithdrawal_outputs = 0;
+  const int ntime_series = std::max(0, TIME_SERIES_SEGMENT_COUNT);
+  const int nwithdrawal_outputs = std::max(0, WITHDRAWAL_OUTPUT_SEGMENT_COUNT);
   TIME_SERIES_UNIT.allocate(ntime_series);
   WITHDRAWAL_OUTPUT_UNIT.allocate(nwithdrawal_outputs, 4);
   NUMBER_OUTPUT_UNITS(INPUT_UNIT_START, NWATERBODIES, ntime_series, nwithdrawal_outputs, WATERBODY_OUTPUT_UNIT,

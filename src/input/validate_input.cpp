@@ -1,9 +1,254 @@
-// Validation of the input after it has been read: every value that is used
-// later as an index or an extent, or that would divide by zero or hang a loop.
+// Validation of the input after it has been read. The reader stores every
+// value as written; here every value that is used later as an index or an
+// extent is held against its range (segment, layer, branch and waterbody
+// numbers, counts against the lists that hold them), and every value that would
+// divide by zero, trap or hang a loop is refused. Nothing that can work is
+// refused. Each refusal is one input error naming the file, line and columns of
+// the value, its name and its text. The cards are checked in file order, so the
+// first faulty value of the file is the one reported; a count beyond its list
+// is reported only here, after the reader has consumed the lines it implies.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "common/control_scalars.h"
+#include "common/dimensions.h"
+#include "common/errors.h"
+#include "common/model_arrays.h"
+#include "common/run_state.h"
+#include "common/text_io.h"
 #include "input/cards.h"
+#include "input/reader_state.h"
 
 namespace tv {
 
-void VALIDATE_INPUT(const CardReader& /*r*/) {}
+namespace {
+
+std::string num(int64_t v) { return std::to_string(v); }
+
+std::string num(double v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+void need(bool ok, const CardField& where, std::string_view name, const std::string& what) {
+  if (!ok) refuse_card_value(where, name, what);
+}
+
+bool inside(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
+
+// Whether segment i lies in the segment range of a branch.
+bool in_some_branch(int32_t i) {
+  for (int jb = 1; jb <= NBRANCHES; ++jb)
+    if (BRANCH_UP_SEGMENT(jb) <= i && i <= BRANCH_DOWN_SEGMENT(jb)) return true;
+  return false;
+}
+
+std::string segments_text() { return "a segment from 1 to NSEGMENTS = " + num(int64_t{NSEGMENTS}); }
+std::string layers_text() { return "a layer from 1 to NLAYERS = " + num(int64_t{NLAYERS}); }
+
+void need_segment(int32_t i, const CardField& where, std::string_view name) {
+  need(inside(i, 1, NSEGMENTS), where, name, "not " + segments_text());
+}
+
+void need_layer(int32_t k, const CardField& where, std::string_view name) {
+  need(inside(k, 1, NLAYERS), where, name, "not " + layers_text());
+}
+
+// A count of entries of a date list: the lists hold NDATESMAX entries.
+void need_date_count(int32_t n, const CardField& where, std::string_view name) {
+  need(n <= NDATESMAX, where, name,
+       "more dates than the date lists hold (NDATESMAX = " + num(int64_t{NDATESMAX}) + ")");
+}
+
+// A structure's source segment, and the segment that receives its flow (0 none):
+// both lie in a branch, whose arrays the structure then works on.
+void need_structure_segments(int card, int n, int32_t up, std::string_view up_name, int32_t down,
+                             std::string_view down_name) {
+  need(in_some_branch(up), card_item_field(card, n, 1), up_name, "not a segment of any branch");
+  if (down != 0)
+    need(in_some_branch(down), card_item_field(card, n, 2), down_name,
+         "neither 0 (no receiving segment) nor a segment of any branch");
+}
+
+void validate_time_step() {
+  // Card 6: the schedule needs an interval, held by the date lists, and a
+  // positive smallest step.
+  need(DLT_DATE_COUNT >= 1, card_field(6, 1), "DLT_DATE_COUNT", "at least one time-step interval is needed");
+  need(DLT_DATE_COUNT <= NDATESMAX, card_field(6, 1), "DLT_DATE_COUNT",
+       "more time-step intervals than the date lists hold (NDATESMAX = " + num(int64_t{NDATESMAX}) + ")");
+  need(DLT_MINIMUM > 0.0, card_field(6, 2), "DLT_MINIMUM", "the minimum time step must be above 0 s");
+  // Cards 8-9: every interval's largest step divides, its fraction scales the stable step.
+  for (int j = 1; j <= DLT_DATE_COUNT; ++j)
+    need(DLT_MAXIMUM(j) > 0.0, card_list_field(8, 1, j), "DLT_MAXIMUM",
+         "the largest time step of an interval must be above 0 s");
+  for (int j = 1; j <= DLT_DATE_COUNT; ++j)
+    need(DLT_FRACTION(j) > 0.0 && DLT_FRACTION(j) <= 1.0, card_list_field(9, 1, j), "DLT_FRACTION",
+         "the time-step fraction must lie above 0 and not above 1");
+}
+
+void validate_branches_and_waterbodies() {
+  // Card 11: every branch lies within the grid with a boundary segment at each end.
+  const int32_t last_inner = NSEGMENTS - 1;
+  for (int jb = 1; jb <= NBRANCHES; ++jb) {
+    need(inside(BRANCH_UP_SEGMENT(jb), 2, last_inner), card_item_field(11, jb, 1), "BRANCH_UP_SEGMENT",
+         "a branch's first segment must lie from 2 to NSEGMENTS - 1 = " + num(int64_t{last_inner}) +
+             ", leaving room for its upstream boundary segment");
+    need(BRANCH_DOWN_SEGMENT(jb) <= last_inner, card_item_field(11, jb, 2), "BRANCH_DOWN_SEGMENT",
+         "the branch runs past segment " + num(int64_t{last_inner}) +
+             ", the last that leaves room for its downstream boundary segment (NSEGMENTS = " +
+             num(int64_t{NSEGMENTS}) + ")");
+    need(BRANCH_DOWN_SEGMENT(jb) >= BRANCH_UP_SEGMENT(jb), card_item_field(11, jb, 2), "BRANCH_DOWN_SEGMENT",
+         "a branch's last segment must not lie before its first segment");
+    need(inside(UPSTREAM_HEAD_SEGMENT(jb), -NSEGMENTS, NSEGMENTS), card_item_field(11, jb, 3),
+         "UPSTREAM_HEAD_SEGMENT", "neither 0, -1, " + segments_text() + " nor minus such a segment");
+    need(inside(DOWNSTREAM_HEAD_SEGMENT(jb), -1, NSEGMENTS), card_item_field(11, jb, 4), "DOWNSTREAM_HEAD_SEGMENT",
+         "neither 0, -1 nor " + segments_text());
+  }
+  // Card 12: every waterbody holds a run of branches, its reference branch among them.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    need(inside(FIRST_BRANCH(jw), 1, NBRANCHES), card_item_field(12, jw, 4), "FIRST_BRANCH",
+         "not a branch from 1 to NBRANCHES = " + num(int64_t{NBRANCHES}));
+    need(inside(LAST_BRANCH(jw), 1, NBRANCHES), card_item_field(12, jw, 5), "LAST_BRANCH",
+         "not a branch from 1 to NBRANCHES = " + num(int64_t{NBRANCHES}));
+    need(LAST_BRANCH(jw) >= FIRST_BRANCH(jw), card_item_field(12, jw, 5), "LAST_BRANCH",
+         "a waterbody's last branch must not come before its first branch");
+    need(inside(WATERBODY_REFERENCE_BRANCH(jw), FIRST_BRANCH(jw), LAST_BRANCH(jw)), card_item_field(12, jw, 6),
+         "WATERBODY_REFERENCE_BRANCH",
+         "not one of the waterbody's branches " + num(int64_t{FIRST_BRANCH(jw)}) + " to " +
+             num(int64_t{LAST_BRANCH(jw)}));
+  }
+}
+
+void validate_heat_and_turbulence() {
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    // Card 17: the wind is scaled to 2 m by ln(2/z0)/ln(zw/z0); the
+    // equilibrium-temperature method knows the wind exponents 1 and 2 only.
+    need(WIND_HEIGHT(jw) > WIND_ROUGHNESS_HEIGHT(jw), card_item_field(17, jw, 9), "WIND_HEIGHT",
+         "the wind measurement height must be above the roughness height of " + num(WIND_ROUGHNESS_HEIGHT(jw)) +
+             " m");
+    if (!(HEAT_EXCHANGE_METHOD(jw) == "    TERM"))
+      need(WIND_FUNCTION_EXPONENT(jw) == 1.0 || WIND_FUNCTION_EXPONENT(jw) == 2.0, card_item_field(17, jw, 8),
+           "WIND_FUNCTION_EXPONENT", "the equilibrium-temperature method takes a wind exponent of 1 or 2");
+  }
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    // Card 21: the limit of the vertical eddy viscosity, and the surface
+    // mixing length of the wall-function closure with surface conditions 1 and 2.
+    need(MAXIMUM_VERTICAL_EDDY_VISCOSITY(jw) > 0.0, card_item_field(21, jw, 3), "MAXIMUM_VERTICAL_EDDY_VISCOSITY",
+         "the maximum vertical eddy viscosity must be above 0 m^2/s");
+    if (CLOSURE_KIND(jw) == "    TKE1" && (TKEBC(jw) == 1 || TKEBC(jw) == 2))
+      need(TKE_LENGTH_FRACTION(jw) > 0.0, card_item_field(21, jw, 6), "TKE_LENGTH_FRACTION",
+           "the surface mixing length of the TKE1 closure must be a fraction above 0 of the depth");
+  }
+}
+
+void validate_structures() {
+  // Card 22: the per-branch structure lists hold NSTRUCTMAX entries.
+  for (int jb = 1; jb <= NBRANCHES; ++jb)
+    need(BRANCH_STRUCTURE_COUNT(jb) <= NSTRUCTMAX, card_item_field(22, jb, 1), "BRANCH_STRUCTURE_COUNT",
+         "more structures than the per-branch lists hold (NSTRUCTMAX = " + num(int64_t{NSTRUCTMAX}) + ")");
+  // Cards 29, 32, 36 and 41: the segments of the pipes, spillways, gates and pumps.
+  for (int n = 1; n <= NPIPES; ++n)
+    need_structure_segments(29, n, PIPE_UPSTREAM_SEGMENT(n), "PIPE_UPSTREAM_SEGMENT", PIPE_DOWNSTREAM_SEGMENT(n),
+                            "PIPE_DOWNSTREAM_SEGMENT");
+  for (int n = 1; n <= NSPILLWAYS; ++n)
+    need_structure_segments(32, n, SPILLWAY_UPSTREAM_SEGMENT(n), "SPILLWAY_UPSTREAM_SEGMENT",
+                            SPILLWAY_DOWNSTREAM_SEGMENT(n), "SPILLWAY_DOWNSTREAM_SEGMENT");
+  for (int n = 1; n <= NGATES; ++n)
+    need_structure_segments(36, n, GATE_UPSTREAM_SEGMENT(n), "GATE_UPSTREAM_SEGMENT", GATE_DOWNSTREAM_SEGMENT(n),
+                            "GATE_DOWNSTREAM_SEGMENT");
+  for (int n = 1; n <= NPUMPS; ++n)
+    need_structure_segments(41, n, PUMP_UPSTREAM_SEGMENT(n), "PUMP_UPSTREAM_SEGMENT", PUMP_DOWNSTREAM_SEGMENT(n),
+                            "PUMP_DOWNSTREAM_SEGMENT");
+  // Cards 43-45: the barrier ranges close cells of the grid.
+  for (int n = 1; n <= NBARRIER_RANGES; ++n) need_segment(BARRIER_SEGMENT(n), card_list_field(43, 1, n), "BARRIER_SEGMENT");
+  for (int n = 1; n <= NBARRIER_RANGES; ++n) need_layer(BARRIER_TOP_LAYER(n), card_list_field(44, 1, n), "BARRIER_TOP_LAYER");
+  for (int n = 1; n <= NBARRIER_RANGES; ++n)
+    need_layer(BARRIER_BOTTOM_LAYER(n), card_list_field(45, 1, n), "BARRIER_BOTTOM_LAYER");
+}
+
+void validate_withdrawals_and_tributaries() {
+  // Cards 47 and 53: withdrawals and tributaries act on a segment of a branch.
+  for (int n = 1; n <= NWITHDRAWALS; ++n)
+    need(in_some_branch(IWD(n)), card_list_field(47, 1, n), "IWD", "not a segment of any branch");
+  for (int n = 1; n <= NTRIBUTARIES; ++n)
+    need(in_some_branch(ITR(n)), card_list_field(53, 1, n), "ITR", "not a segment of any branch");
+}
+
+// A per-waterbody output kind: the date count on its first card and, where it
+// has one, the segment list.
+void validate_waterbody_output(int first_card, const Array<Integer, 1>& date_count, std::string_view date_count_name,
+                               const Array<Integer, 1>* segment_count, std::string_view segment_count_name,
+                               int segments_card, const Array<Integer, 2>* segments, std::string_view segments_name) {
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    need_date_count(date_count(jw), card_item_field(first_card, jw, 2), date_count_name);
+    if (!segment_count) continue;
+    const int32_t n = (*segment_count)(jw);
+    need(n <= NSEGMENTS, card_item_field(first_card, jw, 3), segment_count_name,
+         "more segments than the segment lists hold (NSEGMENTS = " + num(int64_t{NSEGMENTS}) + ")");
+    for (int j = 1; j <= n; ++j)
+      need_segment((*segments)(j, jw), card_list_field(segments_card, jw, j), segments_name);
+  }
+}
+
+void validate_outputs() {
+  validate_waterbody_output(58, SNAPSHOT_OUTPUT_DATE_COUNT, "SNAPSHOT_OUTPUT_DATE_COUNT",
+                            &SNAPSHOT_OUTPUT_SEGMENT_COUNT, "SNAPSHOT_OUTPUT_SEGMENT_COUNT", 61,
+                            &SNAPSHOT_OUTPUT_SEGMENTS, "SNAPSHOT_OUTPUT_SEGMENTS");
+  validate_waterbody_output(62, SCREEN_OUTPUT_DATE_COUNT, "SCREEN_OUTPUT_DATE_COUNT", nullptr, "", 0, nullptr, "");
+  validate_waterbody_output(65, PROFILE_OUTPUT_DATE_COUNT, "PROFILE_OUTPUT_DATE_COUNT",
+                            &PROFILE_OUTPUT_SEGMENT_COUNT, "PROFILE_OUTPUT_SEGMENT_COUNT", 68,
+                            &PROFILE_OUTPUT_SEGMENTS, "PROFILE_OUTPUT_SEGMENTS");
+  // The profile file counts its dates ahead, stepping from the start day by
+  // the intervals: an interval of 0 or less, or none at all, never ends it.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    if (!(PROFILE_OUTPUT_SWITCH(jw) == "      ON")) continue;
+    need(PROFILE_OUTPUT_DATE_COUNT(jw) >= 1, card_item_field(65, jw, 2), "PROFILE_OUTPUT_DATE_COUNT",
+         "a profile output that is on needs at least one date");
+    for (int j = 1; j <= PROFILE_OUTPUT_DATE_COUNT(jw); ++j)
+      need(PROFILE_OUTPUT_FREQUENCY(j, jw) > 0.0, card_list_field(67, jw, j), "PROFILE_OUTPUT_FREQUENCY",
+           "the interval of a profile output that is on must be above 0 days");
+  }
+  validate_waterbody_output(69, SPREADSHEET_OUTPUT_DATE_COUNT, "SPREADSHEET_OUTPUT_DATE_COUNT",
+                            &SPREADSHEET_OUTPUT_SEGMENT_COUNT, "SPREADSHEET_OUTPUT_SEGMENT_COUNT", 72,
+                            &SPREADSHEET_OUTPUT_SEGMENTS, "SPREADSHEET_OUTPUT_SEGMENTS");
+  validate_waterbody_output(73, VECTOR_PLOT_OUTPUT_DATE_COUNT, "VECTOR_PLOT_OUTPUT_DATE_COUNT", nullptr, "", 0,
+                            nullptr, "");
+  validate_waterbody_output(76, CONTOUR_OUTPUT_DATE_COUNT, "CONTOUR_OUTPUT_DATE_COUNT", nullptr, "", 0, nullptr, "");
+  validate_waterbody_output(79, FLUX_OUTPUT_DATE_COUNT, "FLUX_OUTPUT_DATE_COUNT", nullptr, "", 0, nullptr, "");
+
+  // Cards 82-86: the time-series cells, used when the output is on. A negative
+  // depth gives the layer directly.
+  need_date_count(TIME_SERIES_OUTPUT_DATE_COUNT, card_field(82, 2), "TIME_SERIES_OUTPUT_DATE_COUNT");
+  if (TIME_SERIES_OUTPUT_WORD == "      ON") {
+    for (int j = 1; j <= TIME_SERIES_SEGMENT_COUNT; ++j)
+      need_segment(TIME_SERIES_SEGMENTS(j), card_list_field(85, 1, j), "TIME_SERIES_SEGMENTS");
+    for (int j = 1; j <= TIME_SERIES_SEGMENT_COUNT; ++j) {
+      const double d = TIME_SERIES_OUTPUT_DEPTH(j);
+      if (d < 0.0)
+        need(-d < static_cast<double>(NLAYERS) + 1.0 && std::trunc(-d) >= 1.0, card_list_field(86, 1, j),
+             "TIME_SERIES_OUTPUT_DEPTH", "a negative depth names a layer: its whole part must be " + layers_text());
+    }
+  }
+  // Cards 87-90: the withdrawal-output segments, used when the output is on.
+  need_date_count(WITHDRAWAL_OUTPUT_DATE_COUNT, card_field(87, 2), "WITHDRAWAL_OUTPUT_DATE_COUNT");
+  if (WITHDRAWAL_OUTPUT_WORD == "      ON")
+    for (int j = 1; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
+      need_segment(WITHDRAWAL_OUTPUT_SEGMENTS(j), card_list_field(90, 1, j), "WITHDRAWAL_OUTPUT_SEGMENTS");
+  // Card 91: the restart schedule.
+  need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
+}
+
+}  // namespace
+
+void VALIDATE_INPUT(const CardReader& /*r*/) {
+  validate_time_step();
+  validate_branches_and_waterbodies();
+  validate_heat_and_turbulence();
+  validate_structures();
+  validate_withdrawals_and_tributaries();
+  validate_outputs();
+}
 
 }  // namespace tv

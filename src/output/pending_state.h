@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/array.h"
+#include "common/control_scalars.h"
 #include "common/fixed_text.h"
 #include "common/initial_state.h"
 #include "common/model_arrays.h"
@@ -24,12 +25,7 @@ inline double RESTART_NEXT_OUTPUT_DAY = 0.0;
 inline int32_t TIME_SERIES_OUTPUT_DATE_INDEX = 1;
 inline int32_t WITHDRAWAL_OUTPUT_DATE_INDEX = 1;
 inline int32_t RESTART_OUTPUT_DATE_INDEX = 1;
-inline int32_t TIME_SERIES_OUTPUT_DATE_COUNT = 0;
-inline int32_t WITHDRAWAL_OUTPUT_DATE_COUNT = 0;
-inline int32_t RESTART_OUTPUT_DATE_COUNT = 0;
 inline Text<72> TIME_SERIES_FILE;
-inline int32_t TIME_SERIES_SEGMENT_COUNT = 0;
-inline int32_t WITHDRAWAL_OUTPUT_SEGMENT_COUNT = 0;
 
 // Options decoded at initialisation.
 inline bool ICE_ON = false;
@@ -41,7 +37,6 @@ inline int32_t NACTIVE_CONSTITUENTS = 0;
 // Calendar and run texts of initialisation.
 inline Text<9> MONTH_NAME;
 inline int32_t GDAY = 0;
-inline int32_t YEAR = 0;
 
 // Geometry extremes of initialisation and the active-grid changes.
 inline int32_t NACTIVE_CELLS = 0;

@@ -9,6 +9,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/state_layout.h"
+#include "input/reader_state.h"
 #include "kinetics/kinetics.h"
 #include "model/branch_junction.h"
 #include "structures/pipe_flow.h"
@@ -41,6 +42,9 @@ void RELEASE_MODEL_ARRAYS() {
   JUNCTION_WORK_RELEASE();
   RELEASE_PIPE_ARRAYS();
   RELEASE_CULVERT_ARRAYS();
+
+  // Where the cards of this run's control file stood.
+  CLEAR_CARD_PLACES();
 }
 
 }  // namespace tv

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "common/model_arrays.h"
-#include "common/option_flags.h"
 #include "common/run_state.h"
 #include "setup/setup_phases.h"
 
@@ -31,7 +30,7 @@ void DECODE_OPTION_WORDS() {}
 
 void SET_RUN_FLAGS() { END_OF_RUN = JDAY > END_DAY; }
 
-void DECODE_CONSTITUENT_SWITCHES() { MACROPHYTES_ON = false; }
+void DECODE_CONSTITUENT_SWITCHES() {}
 
 void CLASSIFY_BRANCH_BOUNDARIES() {}
 
@@ -49,6 +48,7 @@ void SET_START_TIME() {
   if (!RESTART_IN) {
     JDAY = START_DAY;
     ELAPSED_SECONDS = START_DAY * 86400.0;
+    if (DLT_MAXIMUM.size() > 0) DLT = DLT_MAXIMUM(1);
     DLT_PREVIOUS = DLT;
     NIT = 0;
     NV = 0;

@@ -10,6 +10,7 @@
 #include "input/read_input.h"
 #include "input/reader_state.h"
 #include "output/release_model_arrays.h"
+#include "support/read_case.h"
 #include "test_support.h"
 
 namespace tv {
@@ -37,12 +38,20 @@ std::string read_control(const std::string& text) {
 
 TEST(ReadInputFrame, TitleAndDimensionCards) {
   ScratchDir dir;
-  DimensionCards d;
-  d.card1 = {"2", "3", "40", "12", ""};  // blank thread count: one worker thread
-  d.card2 = {"3", "2", "1", "2", "1", "1", "0", "2"};
-  d.card3 = {"1", "2", "3", "4", "5", "6", "7"};
-  d.card4 = {"  25"};
-  write_file("tv_con.npt", control_file_head(d));
+  tv::testing::CaseShape s;
+  s.waterbodies = 2;
+  s.branches = 3;
+  s.segments_per_branch = 11;  // the branches end at segment 38
+  s.layers = 12;
+  s.tributaries = 3, s.structmax = 2, s.barrier_ranges = 1, s.withdrawals = 2;
+  s.gates = 1, s.spillways = 1, s.pipes = 0, s.pumps = 2;
+  s.generic = 1, s.suspended_solids = 2, s.algae = 3, s.epiphyton = 4, s.cbod = 5, s.macrophytes = 6;
+  s.zooplankton = 7;
+  s.datesmax = 25;
+  tv::testing::ControlFile c(s);
+  c.line(1, 1, tv::testing::data_line("GRID", {"2", "3", "40", "12", ""}));  // blank thread count: one worker thread
+  c.set(4, 1, 1, "  25");
+  tv::testing::write_case(c);
   units::open(CONTROL_UNIT, "tv_con.npt", FileMode::read);
   READ_INPUT();
   EXPECT_EQ(TITLE(1).str(), std::string(" test case title line 1").append(49, ' '));

@@ -2,6 +2,7 @@
 // prints, the files it leaves and its exit status.
 #include <gtest/gtest.h>
 
+#include "support/read_case.h"
 #include "test_support.h"
 
 namespace tv {
@@ -33,9 +34,11 @@ TEST(CaseProgram, MalformedCardEndsWithItsErrorLine) {
   EXPECT_FALSE(exists("tv.wrn"));  // no warning in this run
 }
 
-TEST(CaseProgram, DimensionCardsAloneRunToNormalTermination) {
+TEST(CaseProgram, MinimalCaseRunsToNormalTermination) {
   ScratchDir dir;
-  write_file("tv_con.npt", control_file_head());
+  ControlFile c;
+  c.set(5, 1, 2, "60.0");  // the run ends on its start day, after one step
+  write_case(c);
   write_file("el_obs.npt", observed_elevations());
   ProgramResult r = run_program(TV_PROGRAM);
   EXPECT_EQ(r.exit_status, 0);

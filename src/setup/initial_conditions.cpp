@@ -22,6 +22,7 @@
 #include "common/run_state.h"
 #include "common/text_io.h"
 #include "common/units.h"
+#include "setup/input_places.h"
 #include "setup/pending_phase_values.h"
 
 namespace tv {
@@ -37,10 +38,16 @@ class ProfileFile {
   ProfileFile& operator=(const ProfileFile&) = delete;
   ~ProfileFile() { close(); }
 
-  void open(int unit, const Text<72>& name, std::string_view name_of_file) {
+  // Open the file named on line jw of the file-name card `card`; a file
+  // that cannot be opened is refused at that line.
+  void open(int unit, const Text<72>& name, std::string_view name_of_file, int card, int jw) {
     path_ = name.trimmed();
     file_ = units::open(unit, path_, FileMode::read);
-    if (!file_) throw InputError::whole_file(path_, std::string(name_of_file), "the file cannot be opened");
+    if (!file_) {
+      InputPlace where = file_name_card_place(card, jw);
+      where.text = path_;
+      refuse_input_value(where, name_of_file, "the file cannot be opened");
+    }
     unit_ = unit;
     title_to_skip_ = true;
   }
@@ -218,11 +225,13 @@ void INITIAL_CONDITIONS() {
     // restart file and opens neither.
     ProfileFile vpr, lpr;
     if (VERTICAL_PROFILE_FILE_ON(jw) && !RESTART_IN) {
-      vpr.open(VERTICAL_PROFILE_UNIT(jw), VERTICAL_PROFILE_FILE(jw), "VERTICAL_PROFILE_FILE");
+      vpr.open(VERTICAL_PROFILE_UNIT(jw), VERTICAL_PROFILE_FILE(jw), "VERTICAL_PROFILE_FILE",
+               VERTICAL_PROFILE_FILE_CARD, jw);
       read_vertical_profiles(vpr, jw, kt);
     }
     if (LONGITUDINAL_PROFILE_FILE_ON(jw) && !RESTART_IN)
-      lpr.open(LONGITUDINAL_PROFILE_UNIT(jw), LONGITUDINAL_PROFILE_FILE(jw), "LONGITUDINAL_PROFILE_FILE");
+      lpr.open(LONGITUDINAL_PROFILE_UNIT(jw), LONGITUDINAL_PROFILE_FILE(jw), "LONGITUDINAL_PROFILE_FILE",
+               LONGITUDINAL_PROFILE_FILE_CARD, jw);
 
     // 3. New run: the cell fields and the start state.
     if (!RESTART_IN) {

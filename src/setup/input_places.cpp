@@ -11,6 +11,7 @@
 #include "common/errors.h"
 #include "common/model_arrays.h"
 #include "common/text_io.h"
+#include "input/reader_state.h"
 
 namespace tv {
 
@@ -81,15 +82,16 @@ InputPlace bathymetry_surface_place(int i) {
 }
 
 InputPlace branch_card_place(int jb, int first_field, int last_field) {
-  // Stand-in until the reader keeps the places of its cards: the columns of
-  // the fields on a line of unknown number.
-  (void)jb;
-  InputPlace p;
-  p.file = "tv_con.npt";
-  p.first_column = 9 + 8 * (first_field - 1);
-  p.last_column = 9 + 8 * last_field - 1;
-  p.text = std::string(static_cast<std::size_t>(p.last_column - p.first_column + 1), ' ');
-  return p;
+  const CardField first = card_item_field(BRANCH_CARD, jb, first_field);
+  const CardField last = card_item_field(BRANCH_CARD, jb, last_field);
+  const CardField both{first.line, first.first_column, last.last_column};
+  return InputPlace{CONTROL_FILE_NAME, both.line, both.first_column, both.last_column, card_field_text(both)};
+}
+
+InputPlace file_name_card_place(int card, int item) {
+  const int line = card_item_line(card, item);
+  const CardField name{line, 9, 80};
+  return InputPlace{CONTROL_FILE_NAME, line, 9, 80, card_field_text(name)};
 }
 
 void refuse_input_value(const InputPlace& where, std::string_view name, std::string_view what) {

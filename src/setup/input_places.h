@@ -23,8 +23,18 @@ struct InputPlace {
 InputPlace bathymetry_width_place(int k, int i);
 InputPlace bathymetry_surface_place(int i);
 
+// The cards of the control file that these places name: the branch card
+// (one line per branch) and the file-name cards of the initial profiles (one
+// line per waterbody).
+constexpr int BRANCH_CARD = 11;
+constexpr int VERTICAL_PROFILE_FILE_CARD = 166;
+constexpr int LONGITUDINAL_PROFILE_FILE_CARD = 167;
+
 // Fields first_field..last_field of the branch card line of branch jb.
 InputPlace branch_card_place(int jb, int first_field, int last_field);
+
+// The file name (columns 9-80) on line `item` of a file-name card.
+InputPlace file_name_card_place(int card, int item);
 
 // Raise the input error for the value `name` at `where`.
 [[noreturn]] void refuse_input_value(const InputPlace& where, std::string_view name, std::string_view what);

@@ -16,6 +16,7 @@
 #include "common/state_layout.h"
 #include "common/units.h"
 #include "dimension_tuple.h"
+#include "input/reader_state.h"
 #include "output/release_model_arrays.h"
 #include "setup/pending_phase_values.h"
 #include "test_support.h"
@@ -31,6 +32,7 @@ class ModelArrays {
     TITLE.allocate(11);
     allocate_model_arrays();
     ASSOCIATE_NAMED_VIEWS();
+    CLEAR_CARD_PLACES();
     RESTART_IN = false;
     CONSTITUENTS_ON = false;
     // The running values that the state reset and the start-up defaults give.
@@ -47,6 +49,7 @@ class ModelArrays {
   }
   ~ModelArrays() {
     units::close_all();
+    CLEAR_CARD_PLACES();
     RELEASE_MODEL_ARRAYS();
     TITLE.release();
   }
@@ -117,6 +120,14 @@ inline void finish_bathymetry() {
   for (int64_t n = 0; n < H2.size(); ++n) H1.data()[n] = H2.data()[n];
   for (int64_t n = 0; n < BATHYMETRY_WIDTH.size(); ++n) CELL_WIDTH.data()[n] = BATHYMETRY_WIDTH.data()[n];
   classify_slopes();
+}
+
+// The control file as the reader would have kept it: `lines` from line
+// `first` on, that line being the first data line of `card`.
+inline void control_file_lines(int card, int first, const std::vector<std::string>& lines) {
+  CONTROL_FILE_LINES.resize(static_cast<std::size_t>(first - 1));
+  for (const auto& l : lines) CONTROL_FILE_LINES.push_back(l.substr(0, l.find('\n')));
+  CARD_FIRST_LINE[static_cast<std::size_t>(card)] = first;
 }
 
 // Sum of the volumes of the active cells of waterbody jw, m^3.

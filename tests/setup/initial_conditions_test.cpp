@@ -187,7 +187,10 @@ TEST_F(InitialProfiles, MissingShortOrMalformedFileIsAnInputError) {
     }
     return std::string("no input error");
   };
-  EXPECT_EQ(message(), "Input error in vpr.npt, VERTICAL_PROFILE_FILE: the file cannot be opened");
+  control_file_lines(166, 300, {"VPR FILE" + std::string("vpr.npt")});
+  EXPECT_EQ(message(),
+            "Input error in tv_con.npt, line 300, columns 9-80, VERTICAL_PROFILE_FILE: the file cannot be opened "
+            "\"vpr.npt\"");
   // The last two-line block of group 2 in segment 7 lost its data line.
   write_profiles(1);
   const std::string text = read_file("lpr.npt");

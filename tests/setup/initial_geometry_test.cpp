@@ -233,15 +233,17 @@ TEST(InitialGeometry, BranchThatNoJunctionReachesIsAnInputError) {
   branch(2, 7, 8, 0.02, 0, 0);
   two_branch_bathymetry(9);
   finish_bathymetry();
+  control_file_lines(11, 40,
+                     {card_line("BRANCH G", {"2", "4", "0", "-1", "0", "0", "1", "0.01"}),
+                      card_line("BRANCH G", {"7", "8", "0", "0", "0", "0", "1", "0.02"})});
   try {
     INITIAL_GEOMETRY();
     FAIL() << "no input error";
   } catch (const InputError& e) {
-    EXPECT_EQ(e.file(), "tv_con.npt");
-    EXPECT_EQ(e.first_column(), 25);
-    EXPECT_EQ(e.last_column(), 40);
-    EXPECT_EQ(e.name(), "UPSTREAM_HEAD_SEGMENT/DOWNSTREAM_HEAD_SEGMENT");
-    EXPECT_EQ(e.problem(), "branch 2 of a sloped waterbody joins no branch that its reference branch reaches");
+    EXPECT_EQ(e.message(),
+              "Input error in tv_con.npt, line 41, columns 25-40, UPSTREAM_HEAD_SEGMENT/DOWNSTREAM_HEAD_SEGMENT: "
+              "branch 2 of a sloped waterbody joins no branch that its reference branch reaches "
+              "\"       0       0\"");
   }
 }
 

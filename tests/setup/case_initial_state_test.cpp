@@ -89,5 +89,24 @@ TEST(CaseInitialState, SlopedVariantsReachTheirTimeSteps) {
   }
 }
 
+// A branch segment without width in layer 2 ends the run with one line in
+// tv.err that names the bathymetry field.
+TEST(CaseInitialState, BathymetryTheGridCannotHoldEndsWithItsErrorLine) {
+  if (!example_complete()) GTEST_SKIP() << "the example case is not complete yet";
+  ScratchDir dir;
+  copy_example();
+  std::string bth = read_file("bth.npt");
+  const std::size_t at = bth.find("     0.0   180.0");
+  ASSERT_NE(at, std::string::npos);
+  bth.replace(at, 16, "     0.0     0.0");
+  write_file("bth.npt", bth);
+  ProgramResult r = run_program(TV_PROGRAM);
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_EQ(r.output, "Input error - see tv.err\n");
+  EXPECT_EQ(read_file("tv.err"),
+            "Input error in bth.npt, line 28, columns 9-16, BATHYMETRY_WIDTH: segment 2 of branch 1 has no positive "
+            "width in layer 2 \"     0.0\"\n");
+}
+
 }  // namespace
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "output/release_model_arrays.h"
 
 namespace {
+
+std::filesystem::path work_directory;
 
 void write(const char* name, const std::string& text) {
   std::ofstream f(name, std::ios::binary | std::ios::trunc);
@@ -63,6 +66,11 @@ void write_case_files() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/tarnvale-fuzz-XXXXXX";
   if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+  work_directory = dir;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(work_directory, ec);
+  });
   write_case_files();
   tv::MODEL_MEMORY_LIMIT_BYTES = 256.0 * 1048576.0;
   return 0;

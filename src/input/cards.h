@@ -22,5 +22,7 @@ void READ_GRAPH_FILE();
 // Refuse every value that would index outside its array, divide by zero or
 // hang a loop later, naming the card line of the value.
 void VALIDATE_INPUT(const CardReader& r);
+// The same for the values of the bathymetry files, after they have been read.
+void VALIDATE_BATHYMETRY();
 
 }  // namespace tv

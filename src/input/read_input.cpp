@@ -141,6 +141,7 @@ void READ_INPUT() {
 
   // 10. Bathymetry of every waterbody.
   READ_BATHYMETRY_FILES();
+  VALIDATE_BATHYMETRY();
 
   // 11. Output units, numbered after the input units of the waterbodies.
   const int ntime_series = std::max(0, TIME_SERIES_SEGMENT_COUNT);

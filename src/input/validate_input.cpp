@@ -7,13 +7,16 @@
 // the value, its name and its text. The cards are checked in file order, so the
 // first faulty value of the file is the one reported; a count beyond its list
 // is reported only here, after the reader has consumed the lines it implies.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "common/control_scalars.h"
 #include "common/dimensions.h"
 #include "common/errors.h"
+#include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
@@ -240,7 +243,66 @@ void validate_outputs() {
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }
 
+void validate_constituents_and_groups() {
+  // Card 94: the kinetic rates are updated every KINETICS_INTERVAL steps, a
+  // count that every step divides by.
+  need(KINETICS_INTERVAL >= 1, card_field(94, 3), "KINETICS_INTERVAL",
+       "the kinetics interval must be 1 step or more");
+  // Card 131: the frontal area of the plants divides by the group's divisor
+  // wherever macrophytes are computed, for every group.
+  bool macrophytes = false;
+  for (int jw = 1; jw <= NWATERBODIES; ++jw)
+    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) macrophytes = macrophytes || MACROPHYTE_SWITCH(jw, m) == " ON";
+  if (CONSTITUENTS_WORD == "      ON" && macrophytes)
+    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m)
+      need(MACROPHYTE_FRONTAL_DIVISOR(m) != 0.0, card_item_field(131, m, 3), "MACROPHYTE_FRONTAL_DIVISOR",
+           "the frontal-area divisor of a macrophyte group must not be 0 when macrophytes are computed");
+}
+
+// The text of columns first..first+7 of line n of a file, blank-padded.
+std::string file_field_text(const std::string& path, int64_t n, int32_t first) {
+  std::ifstream f(path, std::ios::binary);
+  std::string line;
+  for (int64_t k = 1; k <= n && std::getline(f, line); ++k)
+    if (k == n) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return field_text(line, first, 8);
+    }
+  return std::string(8, ' ');
+}
+
+// Value j of block b (both 1-based) of waterbody jw's bathymetry file, whose
+// segment blocks hold nseg values: a title line, then per block a separator,
+// a header and its lines of 10 values in fields of 8 columns from column 1.
+[[noreturn]] void refuse_bathymetry_value(int jw, int block, int64_t j, int64_t nseg, std::string_view name,
+                                          std::string_view what) {
+  const int64_t seg_lines = std::max<int64_t>(1, (nseg + 9) / 10);
+  const int64_t line = 1 + (block - 1) * (2 + seg_lines) + 2 + 1 + (j - 1) / 10;
+  const auto first = static_cast<int32_t>(1 + 8 * ((j - 1) % 10));
+  const std::string path = BATHYMETRY_FILE(jw).trimmed();
+  raise_input_error(path, static_cast<int>(line), first, first + 7, name, what, file_field_text(path, line, first));
+}
+
 }  // namespace
+
+void VALIDATE_BATHYMETRY() {
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int64_t iu = static_cast<int64_t>(BRANCH_UP_SEGMENT(FIRST_BRANCH(jw))) - 1;
+    const int64_t nseg = static_cast<int64_t>(BRANCH_DOWN_SEGMENT(LAST_BRANCH(jw))) + 1 - iu + 1;
+    // Block 1: the spacing of the segment centres and every cell volume of a
+    // branch take its segments' lengths.
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+      for (int i = BRANCH_UP_SEGMENT(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
+        if (!(SEGMENT_LENGTH(i) > 0.0))
+          refuse_bathymetry_value(jw, 1, i - iu + 1, nseg, "SEGMENT_LENGTH",
+                                  "a segment of a branch must be longer than 0 m");
+    // Block 5: the layers from which the face elevations are built; the last
+    // layer lies below the grid floor and is not one of them.
+    for (int k = 1; k <= NLAYERS - 1; ++k)
+      if (!(LAYER_HEIGHT(k, jw) > 0.0))
+        refuse_bathymetry_value(jw, 5, k, nseg, "LAYER_HEIGHT", "a layer must be thicker than 0 m");
+  }
+}
 
 void VALIDATE_INPUT(const CardReader& /*r*/) {
   validate_time_step();
@@ -249,6 +311,7 @@ void VALIDATE_INPUT(const CardReader& /*r*/) {
   validate_structures();
   validate_withdrawals_and_tributaries();
   validate_outputs();
+  validate_constituents_and_groups();
 }
 
 }  // namespace tv

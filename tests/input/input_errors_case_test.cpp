@@ -53,6 +53,16 @@ TEST(CaseInputErrors, EachEndsWithItsLineInTheErrorFile) {
          return "Input error in tv_con.npt, line " + at(c, 9) +
                 ", columns 9-16, DLT_FRACTION: the time-step fraction must lie above 0 and not above 1 \"       0\"";
        }},
+      {"a kinetics interval of 0", [](ControlFile& c) { return c.set(94, 1, 3, "0").text(); },
+       [](const ControlFile& c) {
+         return "Input error in tv_con.npt, line " + at(c, 94) +
+                ", columns 25-32, KINETICS_INTERVAL: the kinetics interval must be 1 step or more \"       0\"";
+       }},
+      {"a file one line short", [](ControlFile& c) { return c.first_lines(c.line_count() - 1); },
+       [](const ControlFile& c) {
+         return "Input error in tv_con.npt, line " + std::to_string(c.line_count()) +
+                ", columns 9-80, SPARE_FILE_NAME: the file ends before card 194 is complete \"\"";
+       }},
       {"a file that ends inside the snapshot cards",
        [](ControlFile& c) { return c.text_through(60); },
        [](const ControlFile& c) {

@@ -285,3 +285,63 @@ TEST(ValidateInput, DimensionsBeyondTheMemoryAreRefusedBeforeAllocation) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(ValidateInput, ConstituentCards) {
+  ScratchDir dir;
+  const CaseShape m;
+  const CaseShape macrophytes = with([](CaseShape& s) { s.macrophytes = 2; });
+  run_cases({
+      {"a kinetics interval of 0", m, [](ControlFile& c) { c.set(94, 1, 3, "0"); }, 94, 1, 3, "KINETICS_INTERVAL",
+       "the kinetics interval must be 1 step or more"},
+      {"a negative kinetics interval", m, [](ControlFile& c) { c.set(94, 1, 3, "-2"); }, 94, 1, 3,
+       "KINETICS_INTERVAL", "the kinetics interval must be 1 step or more"},
+      {"a frontal divisor of 0 with macrophytes computed", macrophytes,
+       [](ControlFile& c) {
+         c.set(94, 1, 1, "      ON").line(125, 2, data_line("MACROPHY", {"      ON"})).set(131, 1, 3, "0.0");
+       },
+       131, 1, 3, "MACROPHYTE_FRONTAL_DIVISOR",
+       "the frontal-area divisor of a macrophyte group must not be 0 when macrophytes are computed"},
+      {"a frontal divisor of 0 without macrophytes passes", macrophytes,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(131, 1, 3, "0.0"); }, 0, 0, 0, "", ""},
+  });
+}
+
+// Values of the bathymetry file are named on their own line of that file.
+TEST(ValidateInput, BathymetryValues) {
+  ScratchDir dir;
+  const ControlFile c;  // segments 1-5 in blocks of one line, six layers
+  const std::string good = bathymetry_text(c.shape(), 1);
+  auto with_line = [&](int n, const std::string& text) {
+    std::string t = good;
+    std::size_t p = 0;
+    for (int k = 1; k < n; ++k) p = t.find('\n', p) + 1;
+    return t.replace(p, t.find('\n', p) - p, text);
+  };
+  struct BathymetryCase {
+    const char* what;
+    std::string bathymetry;
+    std::string message;
+  };
+  const BathymetryCase cases[] = {
+      {"a branch segment of length 0", with_line(4, "  1000.0  1000.0     0.0  1000.0  1000.0"),
+       "Input error in bth1.npt, line 4, columns 17-24, SEGMENT_LENGTH: a segment of a branch must be longer than "
+       "0 m \"     0.0\""},
+      {"a boundary segment of length 0 passes", with_line(4, "     0.0  1000.0  1000.0  1000.0     0.0"), ""},
+      {"a layer of negative thickness", with_line(16, "     1.0     1.0     1.0    -1.0     1.0     1.0"),
+       "Input error in bth1.npt, line 16, columns 25-32, LAYER_HEIGHT: a layer must be thicker than 0 m \"    -1.0\""},
+      {"the layer below the grid floor of thickness 0 passes",
+       with_line(16, "     1.0     1.0     1.0     1.0     1.0     0.0"), ""},
+  };
+  for (const BathymetryCase& k : cases) {
+    write_case(c);
+    write_file("bth1.npt", k.bathymetry);
+    EXPECT_EQ(read_current_case(), k.message) << k.what;
+    release_case();
+  }
+}
+
+}  // namespace
+}  // namespace tv

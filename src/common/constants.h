@@ -1,6 +1,8 @@
 // Constants that the model fixes, named once.
 #pragma once
 
+#include <string_view>
+
 namespace tv {
 
 constexpr double GRAVITY = 9.81;          // m/s^2
@@ -22,5 +24,10 @@ constexpr double LATENT_HEAT_OF_FUSION = 333507.0;  // J/kg
 // Height of water above the bottom of a segment's surface layer from which the
 // macrophyte columns start in that layer, m.
 constexpr double DEPTH_THRESHOLD = 0.1;
+
+// Cell texts of the output tables: a cell with no value prints blank in the
+// snapshot tables and as the missing-value text in the spreadsheet.
+constexpr std::string_view BLANK_VALUE_TEXT = "          ";
+constexpr std::string_view MISSING_VALUE_TEXT = "    -99.00";
 
 }  // namespace tv

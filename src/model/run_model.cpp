@@ -11,7 +11,9 @@
 #include <new>
 
 #include "boundary/input_files.h"
+#include "common/calendar.h"
 #include "common/clock.h"
+#include "common/control_scalars.h"
 #include "common/errors.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
@@ -110,8 +112,10 @@ bool start_run(RunOperations& ops, Dialog* dialog) {
   // 4-5. A Restart press always reads rso.opt.
   RESTART_IN = RESTART_IN_WORD == "      ON" || RESTART_REQUESTED.load();
   if (RESTART_REQUESTED.load()) RESTART_IN_FILE = "rso.opt";
-  // 6-7.
+  // 6-7. The control file's year is kept before a restart file overwrites
+  // YEAR: JDAY counts days from its 1 January.
   JDAY = START_DAY;
+  START_YEAR = YEAR;
   if (RESTART_IN) ops.read_restart();
   // 8.
   ops.initialize_model();

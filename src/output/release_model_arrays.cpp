@@ -26,12 +26,11 @@ void RELEASE_MODEL_ARRAYS() {
   // initialisation.
   release_model_arrays();
 
-  // The CBOD lists exist only when there are CBOD groups.
-  if (NCBODGROUPS > 0) {
-    CBOD_INDEX.release();
-    CBOD_P_INDEX.release();
-    CBOD_N_INDEX.release();
-  }
+  // The CBOD lists, when there were CBOD groups (a run without constituents
+  // has set the count to 0 since, so the count cannot tell).
+  CBOD_INDEX.release();
+  CBOD_P_INDEX.release();
+  CBOD_N_INDEX.release();
 
   // The computational units release their own work arrays: time-varying
   // inputs, transport (with the eight vertical work arrays), kinetics, branch

@@ -10,10 +10,11 @@
 
 #include "common/initial_state.h"
 #include "common/model_arrays.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "model/surface_geometry.h"
 #include "setup/initial_geometry.h"
-#include "setup/pending_phase_values.h"
 
 namespace tv {
 

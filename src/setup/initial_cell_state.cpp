@@ -11,9 +11,10 @@
 #include "common/constants.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "setup/initial_conditions.h"
-#include "setup/pending_phase_values.h"
 
 namespace tv {
 

@@ -19,11 +19,12 @@
 #include "common/errors.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
 #include "common/units.h"
 #include "setup/input_places.h"
-#include "setup/pending_phase_values.h"
 
 namespace tv {
 

@@ -12,11 +12,12 @@
 #include <algorithm>
 #include <string>
 
-#include "common/model_arrays.h"
-#include "common/run_state.h"
 #include "common/initial_state.h"
+#include "common/model_arrays.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
+#include "common/run_state.h"
 #include "setup/input_places.h"
-#include "setup/pending_phase_values.h"
 
 namespace tv {
 

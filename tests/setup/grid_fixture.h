@@ -12,13 +12,14 @@
 #include "common/initial_state.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "common/units.h"
 #include "dimension_tuple.h"
 #include "input/reader_state.h"
 #include "output/release_model_arrays.h"
-#include "setup/pending_phase_values.h"
 #include "test_support.h"
 
 namespace tv::testing {

@@ -422,8 +422,8 @@ bool read_profile_group(const HeadSide& s, int32_t jb, AtEnd at_end_first, std::
   double day = 0.0;
   for (std::size_t p = 0; p < head_profile_constituents.size(); ++p) {
     const AtEnd at_end = p == 0 ? at_end_first : AtEnd::inside_group;
-    if (!read_input_record(f, LIST_OVER_LINES, n, day_name, std::span<const std::string_view>(&s.concentration_next_name, 1),
-                           record, at_end)) {
+    if (!read_input_record(f, LIST_OVER_LINES, n, day_name, NameList(&s.concentration_next_name, 1), record,
+                           at_end)) {
       group_day = FILE_ENDED_DAY;
       warn_input_file_ended(f, last_day);
       return false;
@@ -1109,8 +1109,9 @@ void interpolate_head(const HeadSide& s, int32_t jb) {
   blend(s.elevation_previous_day(jb), s.elevation_next_day(jb), s.elevation_previous(jb), s.elevation_next(jb),
         s.elevation(jb));
   const bool temperature_blends = interpolable(s.temperature_previous_day(jb), s.temperature_next_day(jb));
-  const double r_t =
-      temperature_blends ? interpolation_fraction(s.temperature_previous_day(jb), s.temperature_next_day(jb), JDAY) : 0.0;
+  const double r_t = temperature_blends
+                         ? interpolation_fraction(s.temperature_previous_day(jb), s.temperature_next_day(jb), JDAY)
+                         : 0.0;
   const bool concentration_blends =
       CONSTITUENTS_ON && interpolable(s.concentration_previous_day(jb), s.concentration_next_day(jb));
   const double r_c = concentration_blends ? interpolation_fraction(s.concentration_previous_day(jb),
@@ -1285,12 +1286,13 @@ void INTERPOLATE_INPUTS() {
     if (outflow_file_read(jb) && interpolable(OUTFLOW_PREVIOUS_DAY(jb), OUTFLOW_NEXT_DAY(jb))) {
       const double r = interpolation_fraction(OUTFLOW_PREVIOUS_DAY(jb), OUTFLOW_NEXT_DAY(jb), JDAY);
       for (int32_t js = 1; js <= structure_count(jb); ++js)
-        if (js <= STRUCTURE_INTERPOLATE.extent(1) && STRUCTURE_INTERPOLATE(js, jb)) QSTR(js, jb) = interpolated_value(QSTR_PREVIOUS(js, jb), QSTR_NEXT(js, jb), r);
+        if (js <= STRUCTURE_INTERPOLATE.extent(1) && STRUCTURE_INTERPOLATE(js, jb))
+          QSTR(js, jb) = interpolated_value(QSTR_PREVIOUS(js, jb), QSTR_NEXT(js, jb), r);
     }
     // Distributed tributary.
     if (DISTRIBUTED_TRIBUTARY_ON(jb) && DISTRIBUTED_TRIBUTARY_INTERPOLATE(jb)) {
-      blend(DISTRIBUTED_TRIBUTARY_PREVIOUS_DAY(jb), DISTRIBUTED_TRIBUTARY_NEXT_DAY(jb), QDTR_PREVIOUS(jb), QDTR_NEXT(jb),
-            QDTR(jb));
+      blend(DISTRIBUTED_TRIBUTARY_PREVIOUS_DAY(jb), DISTRIBUTED_TRIBUTARY_NEXT_DAY(jb), QDTR_PREVIOUS(jb),
+            QDTR_NEXT(jb), QDTR(jb));
       blend(DISTRIBUTED_TRIBUTARY_TEMPERATURE_PREVIOUS_DAY(jb), DISTRIBUTED_TRIBUTARY_TEMPERATURE_NEXT_DAY(jb),
             TDTR_PREVIOUS(jb), TDTR_NEXT(jb), TDTR(jb));
       if (DISTRIBUTED_TRIBUTARY_CONCENTRATION_PRESENT(jb))

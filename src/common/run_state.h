@@ -55,5 +55,9 @@ inline int32_t BRANCH_INDEX = 0;
 inline int32_t I = 0;
 inline int32_t K = 0;
 inline int32_t KT = 0;
+inline int32_t OTHER_BRANCH_INDEX = 0;
+// Segment range of the branch that an operation works on.
+inline int32_t CURRENT_UPSTREAM_SEGMENT = 0;
+inline int32_t CURRENT_DOWNSTREAM_SEGMENT = 0;
 
 }  // namespace tv

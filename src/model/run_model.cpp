@@ -116,7 +116,12 @@ bool start_run(RunOperations& ops, Dialog* dialog) {
   // YEAR: JDAY counts days from its 1 January.
   JDAY = START_DAY;
   START_YEAR = YEAR;
-  if (RESTART_IN) ops.read_restart();
+  if (RESTART_IN) {
+    // A restarted run takes its fields from the restart file, not the profiles.
+    VERTICAL_PROFILE_FILE_ON.fill(false);
+    LONGITUDINAL_PROFILE_FILE_ON.fill(false);
+    ops.read_restart();
+  }
   // 8.
   ops.initialize_model();
   // 9.

@@ -11,6 +11,7 @@
 #include "common/calendar.h"
 #include "common/control_scalars.h"
 #include "common/fixed_text.h"
+#include "common/initial_state.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_scalars.h"
@@ -19,13 +20,6 @@ namespace tv {
 
 // Run-wide output switches and schedules (cards and initialisation).
 inline Text<72> TIME_SERIES_FILE;
-
-// Calendar and run texts of initialisation.
-inline Text<2> TEMPERATURE_UNIT_TEXT;
-
-// Geometry extremes of initialisation and the active-grid changes.
-inline int32_t MAX_ACTIVE_CELLS = 0;
-inline int32_t MIN_ACTIVE_CELLS = 0;
 
 // Time-step bookkeeping of the end-of-step update.
 inline double ELTMJD = 0.0;

@@ -87,7 +87,8 @@ TEST_F(Records, FailuresAreInputErrorsThatLeaveTheRecordUntouched) {
        "Input error in series.npt, line 4, columns 1-8, DAY: not a number \"    1,5 \""},
       {"     1.0     1.0     2.0     3.0     4.0     5.0     6.0     7.0     8.0     9.0\n", 10, AtEnd::ends_file,
        "Input error in series.npt, line 5, columns 9-16, QWD_NEXT: the file ends inside a record \"\""},
-      {"", 1, AtEnd::first_record, "Input error in series.npt, line 4, columns 1-8, DAY: the file holds no record \"\""},
+      {"", 1, AtEnd::first_record,
+       "Input error in series.npt, line 4, columns 1-8, DAY: the file holds no record \"\""},
       {"", 1, AtEnd::inside_group,
        "Input error in series.npt, line 4, columns 1-8, DAY: the file ends inside the records of one day \"\""},
   };

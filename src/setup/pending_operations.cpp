@@ -1,0 +1,10 @@
+// Temporary stand-ins: see pending_operations.h.
+#include "setup/pending_operations.h"
+
+namespace tv {
+
+void TRANSPORT() {}
+void KINETICS() {}
+void KINETIC_RATES() {}
+
+}  // namespace tv

@@ -86,7 +86,9 @@ void model_error(std::string_view reason) {
 void write_warning(std::string_view line) {
   WARNING_WRITTEN = true;
   if (!open_warning_file()) return;
-  units::get(WRN_UNIT)->write_line(line);
+  UnitFile* f = units::get(WRN_UNIT);
+  f->write_line(line);
+  f->flush();
 }
 
 }  // namespace tv

@@ -389,7 +389,7 @@ constexpr std::size_t MAX_RECORD = 1u << 26; // characters of one record
 
 class Parser {
  public:
-  explicit Parser(std::string_view spec) : s_(spec) {}
+  explicit Parser(std::string_view format_text) : s_(format_text) {}
 
   Tree parse() {
     Tree t;
@@ -770,11 +770,11 @@ class Writer {
 
 }  // namespace
 
-FortranFormat::FortranFormat(std::string_view spec) : tree_(std::make_shared<const Tree>(Parser(spec).parse())) {}
+FortranFormat::FortranFormat(std::string_view format_text) : tree_(std::make_shared<const Tree>(Parser(format_text).parse())) {}
 
-bool FortranFormat::valid(std::string_view spec) {
+bool FortranFormat::valid(std::string_view format_text) {
   try {
-    Parser(spec).parse();
+    Parser(format_text).parse();
     return true;
   } catch (const std::invalid_argument&) {
     return false;

@@ -90,8 +90,8 @@ using FormatValue = std::variant<int64_t, double, bool, std::string>;
 class FortranFormat {
  public:
   FortranFormat() = default;
-  explicit FortranFormat(std::string_view spec);  // throws std::invalid_argument on a bad format
-  static bool valid(std::string_view spec);
+  explicit FortranFormat(std::string_view format_text);  // throws std::invalid_argument on a bad format
+  static bool valid(std::string_view format_text);
 
   // Write the values; records are separated by '\n', and the result ends with
   // '\n' (one WRITE statement). Throws std::invalid_argument when values

@@ -72,7 +72,7 @@ inline std::string shade_file(int nsegments) {
 // The smallest model the inputs need: one waterbody of one branch over the
 // segments 2..nsegments-1, every layer of every segment active down to kbot.
 struct InputModel {
-  Dimensions d;
+  testing::DimensionTuple d;
   int kbot = 3;
   int input_unit_start = 57;
 
@@ -85,7 +85,7 @@ struct InputModel {
 
   // Size everything and give the branch, the wind heights and the file names.
   void build() {
-    set_dimensions(d);
+    testing::set_dimensions_and_layout(d);
     allocate_model_arrays();
     QSTR.allocate(NSTRUCTMAX, NBRANCHES);
     for (int jw = 1; jw <= NWATERBODIES; ++jw) {

@@ -49,8 +49,8 @@ class ModelArrayExtents : public ::testing::Test {
     bytes0_ = array_bytes_allocated();
     count0_ = arrays_allocated();
   }
-  void allocate(const test::Dimensions& d) {
-    test::set_dimensions(d);
+  void allocate(const testing::DimensionTuple& d) {
+    testing::set_dimensions_and_layout(d);
     allocate_model_arrays();
   }
   void TearDown() override {
@@ -58,7 +58,7 @@ class ModelArrayExtents : public ::testing::Test {
     RELEASE_TRANSPORT_ARRAYS();
     EXPECT_EQ(array_bytes_allocated(), bytes0_);
     EXPECT_EQ(arrays_allocated(), count0_);
-    test::set_dimensions({});
+    testing::set_dimensions_and_layout({});
   }
   int64_t bytes0_ = 0, count0_ = 0;
 };
@@ -108,7 +108,7 @@ TEST_F(ModelArrayExtents, AllCountsZeroLeaveFixedAndRaisedExtents) {
 TEST_F(ModelArrayExtents, OneGroupOfEachKindAndStructuresWithoutFileEntries) {
   allocate({.waterbodies = 1, .branches = 1, .segments = 5, .layers = 4, .tributaries = 0, .structmax = 2,
             .barrier_ranges = 1, .withdrawals = 0, .gates = 1, .spillways = 1, .pipes = 1, .pumps = 1,
-            .generic = 1, .suspended_solids = 1, .algae = 1, .epiphyton = 1, .cbod = 1, .macrophytes = 1,
+            .generic = 1, .suspended_solids = 1, .algal = 1, .epiphyton = 1, .cbod = 1, .macrophyte = 1,
             .zooplankton = 1, .datesmax = 3});
   ASSERT_EQ(NCONSTITUENTS, 29);
   EXPECT_EQ(extents(ALGAL_N_FRACTION), E{1});
@@ -144,7 +144,7 @@ TEST_F(ModelArrayExtents, OneGroupOfEachKindAndStructuresWithoutFileEntries) {
 TEST_F(ModelArrayExtents, LargeGridWithSeveralGroups) {
   allocate({.waterbodies = 3, .branches = 6, .segments = 200, .layers = 50, .tributaries = 4, .structmax = 3,
             .barrier_ranges = 2, .withdrawals = 2, .gates = 2, .spillways = 3, .pipes = 1, .pumps = 2,
-            .generic = 2, .suspended_solids = 2, .algae = 3, .epiphyton = 2, .cbod = 2, .macrophytes = 1,
+            .generic = 2, .suspended_solids = 2, .algal = 3, .epiphyton = 2, .cbod = 2, .macrophyte = 1,
             .zooplankton = 2, .datesmax = 10});
   ASSERT_EQ(NCONSTITUENTS, 22 + 2 + 2 + 6 + 3 + 2);
   EXPECT_EQ(extents(DISTANCE_FROM_BRANCH_START), (E{200, 6}));
@@ -194,9 +194,9 @@ TEST(ModelArrayRuns, TwoFullAllocationsReleaseEverything) {
   const int64_t bytes0 = array_bytes_allocated();
   const int64_t count0 = arrays_allocated();
   for (int run = 0; run < 2; ++run) {
-    test::set_dimensions({.waterbodies = 2, .branches = 3, .segments = 12, .layers = 8, .tributaries = 1,
+    testing::set_dimensions_and_layout({.waterbodies = 2, .branches = 3, .segments = 12, .layers = 8, .tributaries = 1,
                           .structmax = 2, .withdrawals = 1, .gates = 1, .spillways = 1, .pipes = 2, .pumps = 1,
-                          .algae = 2, .epiphyton = 1, .cbod = 1, .macrophytes = 2, .zooplankton = 1,
+                          .algal = 2, .epiphyton = 1, .cbod = 1, .macrophyte = 2, .zooplankton = 1,
                           .datesmax = 4});
     allocate_model_arrays();
     PIPE_PREVIOUS_FLOW.allocate(NPIPES);
@@ -217,7 +217,7 @@ TEST(ModelArrayRuns, TwoFullAllocationsReleaseEverything) {
     EXPECT_EQ(array_bytes_allocated(), bytes0) << "run " << run;
     EXPECT_EQ(arrays_allocated(), count0) << "run " << run;
   }
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 }  // namespace

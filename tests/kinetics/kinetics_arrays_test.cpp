@@ -18,14 +18,14 @@ int64_t kinetics_bytes(int64_t l, int64_t s, int64_t a, int64_t e) {
 TEST(KineticsArrays, ExtentsFollowTheGridAndTheGroupCounts) {
   const int64_t bytes0 = array_bytes_allocated();
   struct Case {
-    test::Dimensions d;
+    testing::DimensionTuple d;
     int64_t a, e;
   };
   for (const Case& c :
-       {Case{{}, 0, 0}, Case{{.segments = 6, .layers = 4, .algae = 0, .epiphyton = 0}, 0, 0},
-        Case{{.segments = 6, .layers = 4, .algae = 1, .epiphyton = 1}, 1, 1},
-        Case{{.segments = 200, .layers = 50, .algae = 3, .epiphyton = 2}, 3, 2}}) {
-    test::set_dimensions(c.d);
+       {Case{{}, 0, 0}, Case{{.segments = 6, .layers = 4, .algal = 0, .epiphyton = 0}, 0, 0},
+        Case{{.segments = 6, .layers = 4, .algal = 1, .epiphyton = 1}, 1, 1},
+        Case{{.segments = 200, .layers = 50, .algal = 3, .epiphyton = 2}, 3, 2}}) {
+    testing::set_dimensions_and_layout(c.d);
     const int64_t count = arrays_allocated();
     ALLOCATE_KINETICS_ARRAYS();
     EXPECT_EQ(array_bytes_allocated() - bytes0, kinetics_bytes(NLAYERS, NSEGMENTS, c.a, c.e));
@@ -33,7 +33,7 @@ TEST(KineticsArrays, ExtentsFollowTheGridAndTheGroupCounts) {
     RELEASE_KINETICS_ARRAYS();
     EXPECT_EQ(array_bytes_allocated(), bytes0);
   }
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 TEST(KineticsArrays, ReleaseBeforeAllocationAndTwiceIsHarmless) {
@@ -41,14 +41,14 @@ TEST(KineticsArrays, ReleaseBeforeAllocationAndTwiceIsHarmless) {
   const int64_t count0 = arrays_allocated();
   RELEASE_KINETICS_ARRAYS();
   for (int run = 0; run < 2; ++run) {
-    test::set_dimensions({.segments = 8, .layers = 5, .algae = 2, .epiphyton = 1});
+    testing::set_dimensions_and_layout({.segments = 8, .layers = 5, .algal = 2, .epiphyton = 1});
     ALLOCATE_KINETICS_ARRAYS();
     RELEASE_KINETICS_ARRAYS();
     RELEASE_KINETICS_ARRAYS();
     EXPECT_EQ(array_bytes_allocated(), bytes0) << "run " << run;
     EXPECT_EQ(arrays_allocated(), count0) << "run " << run;
   }
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 }  // namespace

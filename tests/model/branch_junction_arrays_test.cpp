@@ -14,10 +14,10 @@ int64_t junction_bytes(int64_t l, int64_t s, int64_t nc) { return 8 * (2 * l + n
 
 TEST(JunctionWork, ExtentsFollowTheGridAndTheStateVariables) {
   const int64_t bytes0 = array_bytes_allocated();
-  for (const test::Dimensions& d :
-       {test::Dimensions{}, test::Dimensions{.segments = 3, .layers = 2, .cbod = 1},
-        test::Dimensions{.segments = 200, .layers = 50, .generic = 2, .algae = 3, .zooplankton = 2}}) {
-    test::set_dimensions(d);
+  for (const testing::DimensionTuple& d :
+       {testing::DimensionTuple{}, testing::DimensionTuple{.segments = 3, .layers = 2, .cbod = 1},
+        testing::DimensionTuple{.segments = 200, .layers = 50, .generic = 2, .algal = 3, .zooplankton = 2}}) {
+    testing::set_dimensions_and_layout(d);
     const int64_t count = arrays_allocated();
     JUNCTION_WORK_ALLOCATE();
     EXPECT_EQ(array_bytes_allocated() - bytes0, junction_bytes(NLAYERS, NSEGMENTS, NCONSTITUENTS));
@@ -25,7 +25,7 @@ TEST(JunctionWork, ExtentsFollowTheGridAndTheStateVariables) {
     JUNCTION_WORK_RELEASE();
     EXPECT_EQ(array_bytes_allocated(), bytes0);
   }
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 TEST(JunctionWork, ReleaseBeforeAllocationAndTwiceIsHarmless) {
@@ -33,14 +33,14 @@ TEST(JunctionWork, ReleaseBeforeAllocationAndTwiceIsHarmless) {
   const int64_t count0 = arrays_allocated();
   JUNCTION_WORK_RELEASE();
   for (int run = 0; run < 2; ++run) {
-    test::set_dimensions({.segments = 7, .layers = 6});
+    testing::set_dimensions_and_layout({.segments = 7, .layers = 6});
     JUNCTION_WORK_ALLOCATE();
     JUNCTION_WORK_RELEASE();
     JUNCTION_WORK_RELEASE();
     EXPECT_EQ(array_bytes_allocated(), bytes0) << "run " << run;
     EXPECT_EQ(arrays_allocated(), count0) << "run " << run;
   }
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 }  // namespace

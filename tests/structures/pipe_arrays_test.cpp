@@ -17,7 +17,7 @@ constexpr int64_t CULVERT_BYTES = 16 * 19 * 8 + 19 * 4 + 19 * 2 * 8 + 19 * 19 * 
 TEST(CulvertArrays, FixedCapacityWhateverThePipeCount) {
   const int64_t bytes0 = array_bytes_allocated();
   for (int32_t pipes : {0, 1, 25}) {
-    test::set_dimensions({.pipes = pipes});
+    testing::set_dimensions_and_layout({.pipes = pipes});
     const int64_t count = arrays_allocated();
     ALLOCATE_CULVERT_ARRAYS();
     EXPECT_EQ(array_bytes_allocated() - bytes0, CULVERT_BYTES) << pipes;
@@ -25,12 +25,12 @@ TEST(CulvertArrays, FixedCapacityWhateverThePipeCount) {
     RELEASE_CULVERT_ARRAYS();
     EXPECT_EQ(array_bytes_allocated(), bytes0);
   }
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 TEST(PipeArrays, EveryPipeStartsUnsolvedWithSmallFlowAndSpeed) {
   const int64_t bytes0 = array_bytes_allocated();
-  test::set_dimensions({.pipes = 3});
+  testing::set_dimensions_and_layout({.pipes = 3});
   PIPE_PREVIOUS_FLOW.allocate(NPIPES);
   const int64_t before = array_bytes_allocated();
   ALLOCATE_PIPE_ARRAYS();
@@ -48,12 +48,12 @@ TEST(PipeArrays, EveryPipeStartsUnsolvedWithSmallFlowAndSpeed) {
   EXPECT_TRUE(PIPE_PREVIOUS_FLOW.allocated());
   PIPE_PREVIOUS_FLOW.release();
   EXPECT_EQ(array_bytes_allocated(), bytes0);
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 TEST(PipeArrays, NoPipesGiveEmptyArraysAndNothingPreset) {
   const int64_t bytes0 = array_bytes_allocated();
-  test::set_dimensions({.pipes = 0});
+  testing::set_dimensions_and_layout({.pipes = 0});
   PIPE_PREVIOUS_FLOW.allocate(NPIPES);
   const int64_t count = arrays_allocated();
   ALLOCATE_PIPE_ARRAYS();
@@ -62,7 +62,7 @@ TEST(PipeArrays, NoPipesGiveEmptyArraysAndNothingPreset) {
   EXPECT_EQ(PIPE_PREVIOUS_FLOW.size(), 0);
   RELEASE_PIPE_ARRAYS();
   PIPE_PREVIOUS_FLOW.release();
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 TEST(PipeArrays, ReleasesBeforeAllocationAndTwiceAreHarmless) {
@@ -71,7 +71,7 @@ TEST(PipeArrays, ReleasesBeforeAllocationAndTwiceAreHarmless) {
   RELEASE_PIPE_ARRAYS();
   RELEASE_CULVERT_ARRAYS();
   for (int run = 0; run < 2; ++run) {
-    test::set_dimensions({.pipes = 2});
+    testing::set_dimensions_and_layout({.pipes = 2});
     PIPE_PREVIOUS_FLOW.allocate(NPIPES);
     ALLOCATE_CULVERT_ARRAYS();
     ALLOCATE_PIPE_ARRAYS();
@@ -83,7 +83,7 @@ TEST(PipeArrays, ReleasesBeforeAllocationAndTwiceAreHarmless) {
     EXPECT_EQ(array_bytes_allocated(), bytes0) << "run " << run;
     EXPECT_EQ(arrays_allocated(), count0) << "run " << run;
   }
-  test::set_dimensions({});
+  testing::set_dimensions_and_layout({});
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class TransportArrays : public ::testing::Test {
     release_model_arrays();
     EXPECT_EQ(array_bytes_allocated(), bytes0_);
     EXPECT_EQ(arrays_allocated(), count0_);
-    test::set_dimensions({});
+    testing::set_dimensions_and_layout({});
   }
   int64_t bytes0_ = 0, count0_ = 0;
 };
@@ -34,11 +34,11 @@ int64_t transport_bytes(int64_t l, int64_t s, int64_t w) {
 
 TEST_F(TransportArrays, ExtentsFollowTheGrid) {
   struct Case {
-    test::Dimensions d;
+    testing::DimensionTuple d;
   };
   for (const Case& c : {Case{{}}, Case{{.waterbodies = 1, .branches = 1, .segments = 1, .layers = 1}},
                         Case{{.waterbodies = 3, .branches = 5, .segments = 200, .layers = 50}}}) {
-    test::set_dimensions(c.d);
+    testing::set_dimensions_and_layout(c.d);
     const int64_t before = array_bytes_allocated();
     const int64_t count = arrays_allocated();
     ALLOCATE_TRANSPORT_ARRAYS();
@@ -50,7 +50,7 @@ TEST_F(TransportArrays, ExtentsFollowTheGrid) {
 }
 
 TEST_F(TransportArrays, AllocationZeroesTheFluxesAndTheVerticalDiagonals) {
-  test::set_dimensions({.waterbodies = 1, .branches = 1, .segments = 4, .layers = 3});
+  testing::set_dimensions_and_layout({.waterbodies = 1, .branches = 1, .segments = 4, .layers = 3});
   allocate_model_arrays();
   // Left over from a previous use of the storage.
   for (Array<Real, 2>* a : {&VERTICAL_TRIDIAG_UPPER, &VERTICAL_TRIDIAG_LOWER, &VERTICAL_TRIDIAG_DIAGONAL,
@@ -63,7 +63,7 @@ TEST_F(TransportArrays, AllocationZeroesTheFluxesAndTheVerticalDiagonals) {
 }
 
 TEST_F(TransportArrays, ReleaseTakesTheEightModelArraysTheUnitOwns) {
-  test::set_dimensions({.waterbodies = 2, .branches = 2, .segments = 6, .layers = 5});
+  testing::set_dimensions_and_layout({.waterbodies = 2, .branches = 2, .segments = 6, .layers = 5});
   allocate_model_arrays();
   ALLOCATE_TRANSPORT_ARRAYS();
   RELEASE_TRANSPORT_ARRAYS();
@@ -80,7 +80,7 @@ TEST_F(TransportArrays, ReleaseBeforeAllocationAndTwiceIsHarmless) {
   RELEASE_TRANSPORT_ARRAYS();
   EXPECT_EQ(array_bytes_allocated(), bytes0_);
   for (int run = 0; run < 2; ++run) {
-    test::set_dimensions({.waterbodies = 1, .branches = 2, .segments = 9, .layers = 7});
+    testing::set_dimensions_and_layout({.waterbodies = 1, .branches = 2, .segments = 9, .layers = 7});
     allocate_model_arrays();
     ALLOCATE_TRANSPORT_ARRAYS();
     RELEASE_TRANSPORT_ARRAYS();

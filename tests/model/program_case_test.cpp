@@ -1,6 +1,9 @@
 // The program run in a directory, as a modeller starts it: the status texts it
 // prints, the files it leaves and its exit status.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
 
 #include "support/boundary_files.h"
 #include "support/read_case.h"
@@ -48,6 +51,52 @@ TEST(CaseProgram, MinimalCaseRunsToNormalTermination) {
   EXPECT_EQ(r.output.substr(10, 22), "Normal termination at ");
   EXPECT_FALSE(exists("tv.err"));
   EXPECT_FALSE(exists("tv.wrn"));
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Ctrl-C is the Stop button: the run ends after the step under way with the
+// stop text and rso.opt, and the program exits with status 0.
+TEST(CaseProgram, InterruptStopsTheRunAfterItsStep) {
+  using namespace tv::testing;
+  ScratchDir dir;
+  for (const auto& f : std::filesystem::directory_iterator(TV_EXAMPLES_DIR "/reservoir"))
+    std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
+  // One-second steps make the run long enough to be interrupted.
+  std::string control = read_file("tv_con.npt");
+  const std::string steps = "DLT MAX   3600.0  1800.0";
+  ASSERT_NE(control.find(steps), std::string::npos);
+  control.replace(control.find(steps), steps.size(), "DLT MAX      1.0     1.0");
+  write_file("tv_con.npt", control);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    FILE* f = std::freopen("program-output.txt", "w", stdout);
+    (void)f;
+    execl(TV_PROGRAM, TV_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Interrupt once the run is executing; kill it if it ignores the interrupt.
+  for (int n = 0; n < 200 && read_file("program-output.txt").find("Executing") == std::string::npos; ++n)
+    usleep(50000);
+  kill(pid, SIGINT);
+  int status = 0;
+  for (int n = 0; n < 400 && waitpid(pid, &status, WNOHANG) == 0; ++n) usleep(50000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the run did not stop after the interrupt";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string out = read_file("program-output.txt");
+  EXPECT_NE(out.find("Executing\nExecution stopped at "), std::string::npos) << out;
+  EXPECT_TRUE(exists("rso.opt"));
+  EXPECT_FALSE(exists("tv.err"));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
+#include "boundary/input_files.h"
 #include "common/array.h"
 #include "common/calendar.h"
 #include "common/control_scalars.h"
+#include "common/file_names.h"
 #include "common/fixed_text.h"
 #include "common/initial_state.h"
 #include "common/model_arrays.h"
@@ -17,9 +19,6 @@
 #include "common/run_scalars.h"
 
 namespace tv {
-
-// Run-wide output switches and schedules (cards and initialisation).
-inline Text<72> TIME_SERIES_FILE;
 
 // Time-step bookkeeping of the end-of-step update.
 inline double ELTMJD = 0.0;
@@ -29,8 +28,5 @@ inline double JDMIN = 0.0;
 // Entries in use in the step (sources and sinks).
 inline int32_t NTRIBUTARIES_IN_STEP = 0;
 inline int32_t NWITHDRAWALS_IN_STEP = 0;
-
-// Highest unit handed out for the run's files (time-varying inputs).
-inline int32_t LAST_UNIT = 0;
 
 }  // namespace tv

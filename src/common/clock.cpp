@@ -1,11 +1,11 @@
 #include "common/clock.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <mutex>
 
 #include "common/run_state.h"
+#include "common/text_io.h"
 
 namespace tv {
 
@@ -13,11 +13,7 @@ namespace {
 std::mutex clock_mutex;
 std::optional<ClockReading> fixed_reading;
 
-std::string two(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v % 100);
-  return b;
-}
+std::string two(int v) { return edit_I(v % 100, 2, 2); }
 }  // namespace
 
 void fix_clock_for_tests(std::optional<ClockReading> reading) {
@@ -41,8 +37,7 @@ ClockReading read_machine_clock() {
 
 void read_clock_texts() {
   ClockReading r = read_machine_clock();
-  char ms[8];
-  std::snprintf(ms, sizeof ms, "%03d", r.millisecond % 1000);
+  const std::string ms = edit_I(r.millisecond % 1000, 3, 3);
   RUN_CLOCK_TEXT = two(r.hour) + two(r.minute) + two(r.second) + "." + ms;
   RUN_DATE_TEXT = two(r.year / 100) + two(r.year % 100) + two(r.month) + two(r.day) + "    ";
 }

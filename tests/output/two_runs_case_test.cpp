@@ -21,7 +21,9 @@ using namespace tv::testing;
 std::map<std::string, std::string> outputs() {
   std::map<std::string, std::string> files;
   for (const auto& f : std::filesystem::directory_iterator("."))
-    if (f.path().extension() == ".opt") files[f.path().filename().string()] = read_file(f.path().string());
+    // The restart files hold the processor times of their run: text outputs only.
+    if (f.path().extension() == ".opt" && f.path().filename().string().rfind("rso", 0) != 0)
+      files[f.path().filename().string()] = read_file(f.path().string());
   return files;
 }
 

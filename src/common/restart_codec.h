@@ -1,0 +1,79 @@
+// Encoding of the restart file's items and records. Every record is framed by
+// its byte count as a 4-byte little-endian integer before and after its data;
+// a record longer than the largest frame is split into subrecords whose
+// leading count is negated when another follows and whose trailing count is
+// negated when it continues an earlier one. Integers are 4 bytes, reals 8,
+// logicals 4 (-1 true, 0 false; a reader takes any odd value as true).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "common/array.h"
+
+namespace tv {
+
+static_assert(std::endian::native == std::endian::little, "the restart file is little-endian");
+
+constexpr int64_t RESTART_LARGEST_FRAME = 2147483639;
+
+// Bytes of one element in the file.
+template <class T>
+constexpr int64_t restart_element_bytes() {
+  if constexpr (std::is_same_v<T, bool>)
+    return 4;
+  else
+    return static_cast<int64_t>(sizeof(T));
+}
+
+template <class T>
+int64_t restart_item_bytes(const T&) {
+  return restart_element_bytes<T>();
+}
+template <class T, int N>
+int64_t restart_item_bytes(const Array<T, N>& a) {
+  return a.size() * restart_element_bytes<T>();
+}
+
+// Append the encoding of one element or one whole array.
+template <class T>
+void restart_encode(std::vector<char>& out, const T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    const int32_t e = v ? -1 : 0;
+    const char* p = reinterpret_cast<const char*>(&e);
+    out.insert(out.end(), p, p + 4);
+  } else {
+    const char* p = reinterpret_cast<const char*>(&v);
+    out.insert(out.end(), p, p + sizeof(T));
+  }
+}
+template <class T, int N>
+void restart_encode(std::vector<char>& out, const Array<T, N>& a) {
+  for (int64_t n = 0; n < a.size(); ++n) restart_encode(out, a.data()[n]);
+}
+
+// Decode one element or one whole array from bytes at p; returns the bytes used.
+template <class T>
+int64_t restart_decode(const char* p, T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    int32_t e = 0;
+    std::memcpy(&e, p, 4);
+    v = (e & 1) != 0;
+    return 4;
+  } else {
+    std::memcpy(&v, p, sizeof(T));
+    return static_cast<int64_t>(sizeof(T));
+  }
+}
+template <class T, int N>
+int64_t restart_decode(const char* p, Array<T, N>& a) {
+  int64_t used = 0;
+  for (int64_t n = 0; n < a.size(); ++n) used += restart_decode(p + used, a.data()[n]);
+  return used;
+}
+
+}  // namespace tv

@@ -6,6 +6,8 @@
 // equations), and the barrier ranges that close layers of a segment to
 // vertical momentum exchange. Values are stored as written; a per-branch list
 // longer than NSTRUCTMAX is read whole but stored only up to NSTRUCTMAX.
+#include <string>
+
 #include "common/dimensions.h"
 #include "common/model_arrays.h"
 #include "input/cards.h"
@@ -42,6 +44,24 @@ void read_end_card(CardReader& r, int card, int count, const char* placement_nam
     a.bottom_elevation(n) = r.real(3, bottom_elevation_name);
     a.top_layer(n) = r.integer(4, top_layer_name);
     a.bottom_layer(n) = r.integer(5, bottom_layer_name);
+  });
+}
+
+// A dissolved-gas card (35 spillways, 40 gates): per structure the switch word,
+// the equation and its three coefficients; prefix names the structure kind.
+void read_gas_card(CardReader& r, int card, int count, const std::string& prefix, Array<Text<8>, 1>& gas_switch,
+                   Array<Integer, 1>& equation, Array<Real, 1>& coeff_a, Array<Real, 1>& coeff_b,
+                   Array<Real, 1>& coeff_c) {
+  const std::string switch_name = prefix + "_GAS_SWITCH", equation_name = prefix + "_GAS_EQUATION",
+                    a_name = prefix + "_GAS_COEFF_A", b_name = prefix + "_GAS_COEFF_B",
+                    c_name = prefix + "_GAS_COEFF_C";
+  r.begin_card(card, switch_name);
+  r.items(count, switch_name, [&](int n) {
+    gas_switch(n) = r.word(1);
+    equation(n) = r.integer(2, equation_name);
+    coeff_a(n) = r.real(3, a_name);
+    coeff_b(n) = r.real(4, b_name);
+    coeff_c(n) = r.real(5, c_name);
   });
 }
 
@@ -123,14 +143,8 @@ void read_spillways(CardReader& r) {
                 "SPILLWAY_DOWNSTREAM_TOP_ELEVATION", "SPILLWAY_DOWNSTREAM_BOTTOM_ELEVATION",
                 "SPILLWAY_DOWNSTREAM_TOP_LAYER", "SPILLWAY_DOWNSTREAM_BOTTOM_LAYER");
   // Card 35: dissolved gas of the water passing the spillway.
-  r.begin_card(35, "SPILLWAY_GAS_SWITCH");
-  r.items(NSPILLWAYS, "SPILLWAY_GAS_SWITCH", [&](int n) {
-    SPILLWAY_GAS_SWITCH(n) = r.word(1);
-    SPILLWAY_GAS_EQUATION(n) = r.integer(2, "SPILLWAY_GAS_EQUATION");
-    SPILLWAY_GAS_COEFF_A(n) = r.real(3, "SPILLWAY_GAS_COEFF_A");
-    SPILLWAY_GAS_COEFF_B(n) = r.real(4, "SPILLWAY_GAS_COEFF_B");
-    SPILLWAY_GAS_COEFF_C(n) = r.real(5, "SPILLWAY_GAS_COEFF_C");
-  });
+  read_gas_card(r, 35, NSPILLWAYS, "SPILLWAY", SPILLWAY_GAS_SWITCH, SPILLWAY_GAS_EQUATION, SPILLWAY_GAS_COEFF_A,
+                SPILLWAY_GAS_COEFF_B, SPILLWAY_GAS_COEFF_C);
 }
 
 void read_gates(CardReader& r) {
@@ -170,14 +184,8 @@ void read_gates(CardReader& r) {
                 "GATE_DOWNSTREAM_TOP_ELEVATION", "GATE_DOWNSTREAM_BOTTOM_ELEVATION", "GATE_DOWNSTREAM_TOP_LAYER",
                 "GATE_DOWNSTREAM_BOTTOM_LAYER");
   // Card 40: dissolved gas of the water passing the gate.
-  r.begin_card(40, "GATE_GAS_SWITCH");
-  r.items(NGATES, "GATE_GAS_SWITCH", [&](int n) {
-    GATE_GAS_SWITCH(n) = r.word(1);
-    GATE_GAS_EQUATION(n) = r.integer(2, "GATE_GAS_EQUATION");
-    GATE_GAS_COEFF_A(n) = r.real(3, "GATE_GAS_COEFF_A");
-    GATE_GAS_COEFF_B(n) = r.real(4, "GATE_GAS_COEFF_B");
-    GATE_GAS_COEFF_C(n) = r.real(5, "GATE_GAS_COEFF_C");
-  });
+  read_gas_card(r, 40, NGATES, "GATE", GATE_GAS_SWITCH, GATE_GAS_EQUATION, GATE_GAS_COEFF_A,
+                GATE_GAS_COEFF_B, GATE_GAS_COEFF_C);
 }
 
 void read_pumps_and_barriers(CardReader& r) {

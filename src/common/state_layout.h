@@ -78,7 +78,11 @@ inline int32_t MACROPHYTE_GROUP_EXTENT = 1;
 inline int32_t ZOOPLANKTON_GROUP_EXTENT = 1;
 
 // Compute every scalar above from the group counts of card 3 and the
-// structure counts of card 2, and fill the CBOD lists.
+// structure counts of card 2.
+void COMPUTE_STATE_POSITIONS();
+// Allocate and fill the three CBOD lists from the positions.
+void FILL_CBOD_LISTS();
+// Both of the above.
 void COMPUTE_STATE_LAYOUT();
 
 }  // namespace tv

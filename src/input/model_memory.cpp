@@ -48,6 +48,8 @@ double MODEL_ARRAY_BYTES() {
 #undef TV_ARRAY
 #undef TV_ARRAY_LATER
 #undef TV_ARRAY_UNIT
+  // The three CBOD lists of the state-variable layout.
+  bytes += 3.0 * elements(NCBODGROUPS) * static_cast<double>(sizeof(int32_t));
   return bytes;
 }
 

@@ -110,11 +110,13 @@ void READ_INPUT() {
   omp_set_num_threads(nthreads);
 
   // 5. State-variable layout from the group counts.
-  COMPUTE_STATE_LAYOUT();
+  COMPUTE_STATE_POSITIONS();
 
   // 6. Model arrays, then the computational units' work arrays; dimensions
-  // that the machine cannot hold are refused before anything is allocated.
+  // that the machine cannot hold are refused before anything is allocated,
+  // the CBOD lists of the layout included.
   CHECK_MODEL_MEMORY();
+  FILL_CBOD_LISTS();
   allocate_model_arrays();
   ALLOCATE_TRANSPORT_ARRAYS();
   ALLOCATE_KINETICS_ARRAYS();

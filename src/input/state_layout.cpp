@@ -8,7 +8,7 @@
 
 namespace tv {
 
-void COMPUTE_STATE_LAYOUT() {
+void COMPUTE_STATE_POSITIONS() {
   // Dissolved solids first, then the generic constituents.
   DISSOLVED_SOLIDS_INDEX = 1;
   GENERIC_FIRST_INDEX = 2;
@@ -29,40 +29,15 @@ void COMPUTE_STATE_LAYOUT() {
   RPOM_INDEX = LPOM_INDEX + 1;
   CBOD_BLOCK_FIRST_INDEX = RPOM_INDEX + 1;
 
-  // The CBOD block by kind: CBOD of every group, then phosphorus, then nitrogen.
-  if (NCBODGROUPS > 0) {
-    CBOD_INDEX.allocate(NCBODGROUPS);
-    CBOD_P_INDEX.allocate(NCBODGROUPS);
-    CBOD_N_INDEX.allocate(NCBODGROUPS);
-    int32_t position = CBOD_BLOCK_FIRST_INDEX;
-    CBOD_FIRST_INDEX = position;
-    for (int32_t j = 1; j <= NCBODGROUPS; ++j) {
-      CBOD_INDEX(j) = position;
-      ++position;
-    }
-    CBOD_LAST_INDEX = position - 1;
-    CBOD_P_FIRST_INDEX = position;
-    for (int32_t j = 1; j <= NCBODGROUPS; ++j) {
-      CBOD_P_INDEX(j) = position;
-      ++position;
-    }
-    CBOD_P_LAST_INDEX = position - 1;
-    CBOD_N_FIRST_INDEX = position;
-    for (int32_t j = 1; j <= NCBODGROUPS; ++j) {
-      CBOD_N_INDEX(j) = position;
-      ++position;
-    }
-    CBOD_N_LAST_INDEX = position - 1;
-  } else {
-    // No CBOD group: each kind is an empty run, so that its group views are
-    // empty whatever an earlier run of the process left in these scalars.
-    CBOD_FIRST_INDEX = CBOD_BLOCK_FIRST_INDEX;
-    CBOD_LAST_INDEX = CBOD_BLOCK_FIRST_INDEX - 1;
-    CBOD_P_FIRST_INDEX = CBOD_BLOCK_FIRST_INDEX;
-    CBOD_P_LAST_INDEX = CBOD_BLOCK_FIRST_INDEX - 1;
-    CBOD_N_FIRST_INDEX = CBOD_BLOCK_FIRST_INDEX;
-    CBOD_N_LAST_INDEX = CBOD_BLOCK_FIRST_INDEX - 1;
-  }
+  // The CBOD block by kind: CBOD of every group, then phosphorus, then
+  // nitrogen. With no group each kind is an empty run, so that its group views
+  // are empty whatever an earlier run of the process left in these scalars.
+  CBOD_FIRST_INDEX = CBOD_BLOCK_FIRST_INDEX;
+  CBOD_LAST_INDEX = CBOD_FIRST_INDEX + NCBODGROUPS - 1;
+  CBOD_P_FIRST_INDEX = CBOD_LAST_INDEX + 1;
+  CBOD_P_LAST_INDEX = CBOD_P_FIRST_INDEX + NCBODGROUPS - 1;
+  CBOD_N_FIRST_INDEX = CBOD_P_LAST_INDEX + 1;
+  CBOD_N_LAST_INDEX = CBOD_N_FIRST_INDEX + NCBODGROUPS - 1;
 
   // Algae, oxygen and the carbonate system, zooplankton, then the phosphorus
   // and the nitrogen of the organic matter.
@@ -94,6 +69,23 @@ void COMPUTE_STATE_LAYOUT() {
   EPIPHYTON_GROUP_EXTENT = NEPIPHYTONGROUPS > 0 ? NEPIPHYTONGROUPS : 1;
   MACROPHYTE_GROUP_EXTENT = NMACROPHYTEGROUPS > 0 ? NMACROPHYTEGROUPS : 1;
   ZOOPLANKTON_GROUP_EXTENT = NZOOPLANKTONGROUPS > 0 ? NZOOPLANKTONGROUPS : 1;
+}
+
+void FILL_CBOD_LISTS() {
+  if (NCBODGROUPS <= 0) return;
+  CBOD_INDEX.allocate(NCBODGROUPS);
+  CBOD_P_INDEX.allocate(NCBODGROUPS);
+  CBOD_N_INDEX.allocate(NCBODGROUPS);
+  for (int32_t j = 1; j <= NCBODGROUPS; ++j) {
+    CBOD_INDEX(j) = CBOD_FIRST_INDEX + j - 1;
+    CBOD_P_INDEX(j) = CBOD_P_FIRST_INDEX + j - 1;
+    CBOD_N_INDEX(j) = CBOD_N_FIRST_INDEX + j - 1;
+  }
+}
+
+void COMPUTE_STATE_LAYOUT() {
+  COMPUTE_STATE_POSITIONS();
+  FILL_CBOD_LISTS();
 }
 
 }  // namespace tv

@@ -281,6 +281,17 @@ TEST(ValidateInput, DimensionsBeyondTheMemoryAreRefusedBeforeAllocation) {
         << m;
     EXPECT_NE(m.find("MB of memory there is \"99999999\""), std::string::npos) << m;
   }
+  {
+    // A group count alone: the CBOD lists of the layout wait for the check too.
+    ControlFile c;
+    std::string groups = c.card(3).lines[0];
+    groups.replace(40, 8, "99999999");
+    c.line(3, 1, groups);
+    const std::string m = read_error(c);
+    EXPECT_TRUE(m.starts_with("Input error in tv_con.npt, line 22, columns 41-48, NCBODGROUPS: the model arrays of "
+                              "these dimensions need "))
+        << m;
+  }
 }
 
 }  // namespace

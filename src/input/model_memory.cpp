@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -35,7 +37,14 @@ double physical_memory_bytes() {
   return static_cast<double>(pages) * static_cast<double>(page);
 }
 
-std::string megabytes(double bytes) { return std::to_string(static_cast<int64_t>(bytes / 1048576.0 + 0.5)); }
+// Whole megabytes, rounded; dimensions can ask for more than any integer type
+// holds, so the rounded value is written as the real it is.
+std::string megabytes(double bytes) {
+  const double mb = std::floor(bytes / 1048576.0 + 0.5);
+  char text[400];
+  const auto end = std::to_chars(text, text + sizeof text, mb, std::chars_format::fixed, 0).ptr;
+  return std::string(text, end);
+}
 
 }  // namespace
 

@@ -282,6 +282,18 @@ TEST(ValidateInput, DimensionsBeyondTheMemoryAreRefusedBeforeAllocation) {
     EXPECT_NE(m.find("MB of memory there is \"99999999\""), std::string::npos) << m;
   }
   {
+    // Dimensions whose arrays need more bytes than any integer holds.
+    ControlFile c;
+    c.line(1, 1, data_line("GRID", {"99999", "99999", "99999999", "99999999", "1"}));
+    const std::string m = read_error(c);
+    EXPECT_TRUE(m.starts_with("Input error in tv_con.npt, line 16, columns 25-32, NSEGMENTS: the model arrays of "
+                              "these dimensions need "))
+        << m;
+    const std::size_t digits = m.find(" MB, more than");
+    ASSERT_NE(digits, std::string::npos) << m;
+    EXPECT_GT(digits - m.find("need ") - 5, 19u) << m;  // beyond the 19 digits of a 64-bit integer
+  }
+  {
     // A group count alone: the CBOD lists of the layout wait for the check too.
     ControlFile c;
     std::string groups = c.card(3).lines[0];

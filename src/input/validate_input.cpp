@@ -76,6 +76,9 @@ void need_structure_segments(int card, int n, int32_t up, std::string_view up_na
 }
 
 void validate_time_step() {
+  // Card 5: the days become whole-day counts of the calendar.
+  need(std::fabs(START_DAY) < 1.0e9, card_field(5, 1), "START_DAY", "a day must lie within 1e9 days of the year's start");
+  need(std::fabs(END_DAY) < 1.0e9, card_field(5, 2), "END_DAY", "a day must lie within 1e9 days of the year's start");
   // Card 6: the schedule needs an interval, held by the date lists, and a
   // positive smallest step.
   need(DLT_DATE_COUNT >= 1, card_field(6, 1), "DLT_DATE_COUNT", "at least one time-step interval is needed");

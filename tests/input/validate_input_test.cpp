@@ -54,6 +54,10 @@ TEST(ValidateInput, TimeStepGridAndOptions) {
   const CaseShape two_branches = with([](CaseShape& s) { s.branches = 2; });
   run_cases({
       {"the minimal case passes", m, [](ControlFile&) {}, 0, 0, 0, "", ""},
+      {"a start day beyond the calendar", m, [](ControlFile& c) { c.set(5, 1, 1, "1.0E300"); }, 5, 1, 1,
+       "START_DAY", "a day must lie within 1e9 days of the year's start"},
+      {"an end day beyond the calendar", m, [](ControlFile& c) { c.set(5, 1, 2, "-1.0E9"); }, 5, 1, 2, "END_DAY",
+       "a day must lie within 1e9 days of the year's start"},
       {"no time-step interval", m, [](ControlFile& c) { c.set(6, 1, 1, "0"); }, 6, 1, 1, "DLT_DATE_COUNT",
        "at least one time-step interval is needed"},
       {"a minimum step of 0", m, [](ControlFile& c) { c.set(6, 1, 2, "0.0"); }, 6, 1, 2, "DLT_MINIMUM",

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 
 #include "common/clock.h"
 #include "common/errors.h"
@@ -125,8 +126,14 @@ void FINISH_RUN() {
   // 3.
   CPU_SECONDS = process_cpu_seconds();
 
-  // 4. The closing block of every snapshot file, then the per-waterbody files.
-  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+  // 4. The closing block of every snapshot file, then the per-waterbody files,
+  // of the waterbodies whose switches the run got far enough to allocate.
+  int64_t nwb = 0;
+  for (const Array<Logical, 1>* on : {&SNAPSHOT_OUTPUT_ON, &VECTOR_PLOT_OUTPUT_ON, &PROFILE_OUTPUT_ON,
+                                      &SPREADSHEET_OUTPUT_ON, &CONTOUR_OUTPUT_ON})
+    if (on->allocated()) nwb = std::max<int64_t>(nwb, on->ubound(1));
+  nwb = std::min<int64_t>(nwb, NWATERBODIES);
+  for (int jw = 1; jw <= nwb; ++jw) {
     if (switch_on(SNAPSHOT_OUTPUT_ON, jw)) {
       const int unit = unit_of(SNAPSHOT_UNIT, jw);
       if (UnitFile* f = units::get(unit)) {

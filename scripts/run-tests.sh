@@ -24,20 +24,26 @@ cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON
 cmake --build build/asan -j"$jobs"
 (cd build/asan && ctest --output-on-failure -j"$jobs")
 
-# The control-file reader under libFuzzer, with the sanitizers and bounds
-# checks, from the seed cases; any finding fails the run. The seed and the
-# number of inputs are fixed so that every machine tries the same inputs and a
-# result can be reproduced; TV_FUZZ_SEED and TV_FUZZ_RUNS widen the search by
-# hand. The time cap only guards a slow machine: it ends the run early, clean.
+# The input under libFuzzer, with the sanitizers and bounds checks: the
+# control-file reader alone, then the start and end of a whole run, each from
+# the seed cases; any finding fails the run. The seed and the number of inputs
+# are fixed so that every machine tries the same inputs and a result can be
+# reproduced; TV_FUZZ_SEED and TV_FUZZ_RUNS widen the search by hand. The time
+# cap only guards a slow machine: it ends a run early, clean.
 clangxx=$(command -v clang++-14 || command -v clang++)
 cmake -S . -B build/fuzz "${gen[@]}" -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON \
   -DTV_FUZZ=ON -DTV_TESTS=OFF
-cmake --build build/fuzz -j"$jobs" --target control_file_fuzz
+cmake --build build/fuzz -j"$jobs" --target control_file_fuzz run_start_fuzz
 rm -rf build/fuzz/corpus build/fuzz/findings
-mkdir -p build/fuzz/corpus build/fuzz/findings
-cp fuzz/corpus/* build/fuzz/corpus/
-cp examples/reservoir/tv_con.npt build/fuzz/corpus/example_tv_con.npt
-build/fuzz/fuzz/control_file_fuzz -seed="${TV_FUZZ_SEED:-1}" -runs="${TV_FUZZ_RUNS:-12000}" \
-  -max_total_time="${TV_FUZZ_SECONDS:-300}" -timeout=30 -rss_limit_mb=2048 \
-  -max_len=32768 -dict="$PWD/fuzz/control_file.dict" -artifact_prefix="$PWD/build/fuzz/findings/" \
-  "$PWD/build/fuzz/corpus"
+mkdir -p build/fuzz/findings
+for target in control_file_fuzz run_start_fuzz; do
+  mkdir -p "build/fuzz/corpus/$target"
+  cp fuzz/corpus/* "build/fuzz/corpus/$target/"
+  cp examples/reservoir/tv_con.npt "build/fuzz/corpus/$target/example_tv_con.npt"
+  runs=12000
+  if [ "$target" = run_start_fuzz ]; then runs=6000; fi
+  "$PWD/build/fuzz/fuzz/$target" -seed="${TV_FUZZ_SEED:-1}" -runs="${TV_FUZZ_RUNS:-$runs}" \
+    -max_total_time="${TV_FUZZ_SECONDS:-300}" -timeout=30 -rss_limit_mb=2048 \
+    -max_len=32768 -dict="$PWD/fuzz/control_file.dict" -artifact_prefix="$PWD/build/fuzz/findings/$target-" \
+    "$PWD/build/fuzz/corpus/$target"
+done

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "common/clock.h"
 #include "common/run_state.h"
 #include "fuzz_case.h"
 #include "model/run_model.h"

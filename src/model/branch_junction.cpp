@@ -46,4 +46,16 @@ void JUNCTION_WORK_RELEASE() {
   JUNCTION_FLOW_DOWN.release();
 }
 
+// Stand-ins until junctions between waterbodies are built: the run refuses
+// such a junction at its start, so none of these is reached.
+void JUNCTION_FACE_AVERAGE() {}
+void JUNCTION_GHOST_UP() {}
+void JUNCTION_GHOST_DOWN() {}
+void BRANCH_END_MOMENTUM_UP() {}
+void BRANCH_END_MOMENTUM_DOWN() {}
+void UPSTREAM_HEAD_ELEVATIONS() {}
+void DOWNSTREAM_HEAD_ELEVATIONS() {}
+void JUNCTION_SOURCE_UP(Array<Real, 2>&, Array<Real, 2>&) {}
+void JUNCTION_SOURCE_DOWN(Array<Real, 2>&, Array<Real, 2>&) {}
+
 }  // namespace tv

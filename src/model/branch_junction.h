@@ -3,6 +3,8 @@
 // layers. This header declares the lifetime operations of its work arrays.
 #pragma once
 
+#include "common/model_arrays.h"
+
 namespace tv {
 
 // Allocate the unit's five work arrays from the dimensions and set them to 0.
@@ -10,5 +12,23 @@ void JUNCTION_WORK_ALLOCATE();
 
 // Free them; safe when nothing was allocated and when called twice.
 void JUNCTION_WORK_RELEASE();
+
+// The mapping operations. Each works on the branch BRANCH_INDEX of the
+// waterbody JW with KT, CURRENT_UPSTREAM_SEGMENT and CURRENT_DOWNSTREAM_SEGMENT
+// set by the caller.
+// Velocities at the upstream boundary face of a branch that continues a branch of another waterbody.
+void JUNCTION_FACE_AVERAGE();
+// Temperature and concentrations of the upstream (downstream) boundary segment from the joining segment.
+void JUNCTION_GHOST_UP();
+void JUNCTION_GHOST_DOWN();
+// Momentum that a branch end joining segment I from another waterbody carries into it.
+void BRANCH_END_MOMENTUM_UP();
+void BRANCH_END_MOMENTUM_DOWN();
+// Head-boundary flows of the branch as sources and sinks of the joining segment's cells.
+void UPSTREAM_HEAD_ELEVATIONS();
+void DOWNSTREAM_HEAD_ELEVATIONS();
+// Heat or mass (field V, layer x segment) that those flows carry, added to the source array G.
+void JUNCTION_SOURCE_UP(Array<Real, 2>& V, Array<Real, 2>& G);
+void JUNCTION_SOURCE_DOWN(Array<Real, 2>& V, Array<Real, 2>& G);
 
 }  // namespace tv

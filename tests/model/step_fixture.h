@@ -14,6 +14,7 @@
 #include "common/control_scalars.h"
 #include "common/kinetic_options.h"
 #include "common/units.h"
+#include "model/end_of_step_update.h"
 #include "setup/grid_fixture.h"
 #include "test_support.h"
 
@@ -70,6 +71,9 @@ class StillBasin {
     END_DAY = 200.0;
     ELAPSED_SECONDS = JDAY * 86400.0;
     NIT = 7;
+    JDMIN = 0.0;
+    DLTAV = 0.0;
+    ELTMJD = 0.0;
     NV = 0;
     KINETICS_INTERVAL = 1;
     YEAR = 2025;

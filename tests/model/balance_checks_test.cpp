@@ -125,5 +125,29 @@ TEST_F(Balances, HeatAndMassOfTheActiveCells) {
   EXPECT_DOUBLE_EQ(CMBRT(1, 1), 2.0e5 + 0.5 * 100.0 + 1.0e-6 * 1.0e4 * 100.0);
 }
 
+TEST_F(Balances, MacrophyteMassWithoutActiveConstituents) {
+  MASS_BALANCE_ON(1) = true;
+  MACROPHYTE_GROUP_ON(1, 1) = true;
+  MACROPHYTE_COLUMN_AT_SURFACE(3) = true;
+  CMBRS(1, 1) = 7.0;
+  // Segment 3: columns 2 and 3 reach into the surface cell, 0.6 m of water
+  // above the surface layer's bottom at 109 m; column 3 also fills layer 3.
+  ELWS(3) = 109.6;
+  for (int j = 2; j <= 3; ++j) MACROPHYTE_COLUMN_MASS(j, 2, 3, 1) = 1.0;
+  MACROPHYTE_COLUMN_MASS(3, 3, 3, 1) = 1.0;
+  MACROPHYTE_COLUMN_SOURCE(2, 2, 3, 1) = 1.0e-3;  // g/m^3/s
+  CELL_BOTTOM_WIDTH(2, 3) = 10.0;
+  MACROPHYTE_COLUMN_SOURCE(3, 3, 3, 1) = 1.0e-3;
+  CELL_BOTTOM_WIDTH(3, 3) = 5.0;  // half the layer's width
+
+  CHECK_BALANCES();
+
+  EXPECT_EQ(CMBRS(1, 1), 7.0);
+  EXPECT_EQ(MACMBRS(1, 1), 3.0);
+  // 0.6 m x 10 m x 1000 m in the surface cell, half of 10^4 m^3 below, over 100 s.
+  // (the height comes from elevations: 109.6 - 109 carries its round-off)
+  EXPECT_NEAR(MACMBRT(1, 1), 1.0e-3 * 0.6 * 10.0 * 1000.0 * 100.0 + 1.0e-3 * 0.5 * 10.0 * 1000.0 * 100.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace tv

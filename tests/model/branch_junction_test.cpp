@@ -286,18 +286,22 @@ TEST_F(JunctionFill, UpstreamBoundarySegmentMeansAndCopies) {
   expect_cell(4, us - 1, 10.0);
 }
 
-// Downstream: the same, filled from the joining column's upstream face; a
-// joining column shallower than the branch leaves the deeper cells of the
-// boundary segment as they were.
-TEST_F(JunctionFill, DownstreamBoundarySegmentStopsWhereTheJoiningColumnEnds) {
+// A joining column shallower than the branch: both fills stop where it ends
+// and leave the deeper cells of the boundary segment as they were.
+TEST_F(JunctionFill, FillsStopWhereTheJoiningColumnEnds) {
+  column(us, 2, {10, 9, 7, 6, 5, 4}, 10.0);
   column(ds, 2, {10, 9, 7, 6, 5, 4}, 10.0);
   column(h, 1, {10, 9, 8, 7}, 10.0);
   joining_values({30, 20, 10});
+  mark(us - 1);
   mark(ds + 1);
+  JUNCTION_GHOST_UP();
   JUNCTION_GHOST_DOWN();
-  expect_cell(2, ds + 1, 30.0);
-  expect_cell(3, ds + 1, 15.0);
-  for (int k = 4; k <= 5; ++k) expect_cell(k, ds + 1, -1.0);
+  for (int i : {us - 1, ds + 1}) {
+    expect_cell(2, i, 30.0);
+    expect_cell(3, i, 15.0);
+    for (int k = 4; k <= 5; ++k) expect_cell(k, i, -1.0);
+  }
 }
 
 // Overlaps without area: upstream the cell copies the straddling layer,

@@ -92,7 +92,7 @@ class Junction : public ::testing::Test {
     for (std::size_t n = 0; n < q.size(); ++n) volume(static_cast<int>(n) + 2, 3) = q[n] * dlt;
   }
 
-  // The overlap walk: the branch end in 1 m layers from 10 m down to
+  // The overlap walk's columns: the branch end in 1 m layers from 10 m down to
   // 6 m, the joining segment in 1.5 m layers from 10 m.
   static void overlap_columns(int end) {
     column(end, 2, {10, 9, 8, 7, 6}, 10.0);

@@ -31,4 +31,9 @@ void DOWNSTREAM_HEAD_ELEVATIONS();
 void JUNCTION_SOURCE_UP(Array<Real, 2>& V, Array<Real, 2>& G);
 void JUNCTION_SOURCE_DOWN(Array<Real, 2>& V, Array<Real, 2>& G);
 
+// Read access to the head flows mapped onto the joining segments' cells
+// (m^3/s), for the checks of the tests.
+const Array<Real, 2>& junction_flow_up();
+const Array<Real, 2>& junction_flow_down();
+
 }  // namespace tv

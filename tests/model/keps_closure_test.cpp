@@ -12,6 +12,7 @@
 #include "model/keps_closure.h"
 #include "model/keps_wall_closure.h"
 #include "model/keps_column.h"
+#include "model/tridiagonal_solve.h"
 
 namespace tv {
 namespace {
@@ -148,6 +149,49 @@ TEST(KepsClosure, ViscosityStaysWithinItsLimits) {
         }
     }
     EXPECT_TRUE(at_maximum);
+  }
+}
+
+TEST(KepsClosure, SteadyChannelFlowRelaxesTowardsTheParabolicViscosity) {
+  // A column of a wide channel: 1000 m wide, 5 m deep in ten layers of
+  // 0.5 m, Chezy C = 50, slope 1e-4, no wind. Its velocity follows the
+  // layer-averaged momentum equation, driven by gravity along the slope,
+  // mixed by the closure's viscosity and held back by the bed friction
+  // (g/C^2) u|u| of the bottom layer; the closure runs every 1 s step.
+  KepsColumn col(11, 12, 1000.0, 0.5);
+  DLT = 1.0;
+  const double h = 0.5, slope = 1e-4, fric = GRAVITY / (50.0 * 50.0);
+  const int kb = col.kb();
+  KepsColumn::uniform_flow(1.0);
+  std::vector<double> lo(NLAYERS), di(NLAYERS), up(NLAYERS), rhs(NLAYERS), u(NLAYERS);
+  for (int n = 0; n < 4000; ++n) {
+    KEPS_CLOSURE();
+    for (int k = KT; k <= kb; ++k) {
+      const std::size_t r = static_cast<std::size_t>(k - 1);
+      const double above = k > KT ? DLT * VERTICAL_EDDY_VISCOSITY(k - 1, 3) / (h * h) : 0.0;
+      const double below = k < kb ? DLT * VERTICAL_EDDY_VISCOSITY(k, 3) / (h * h) : 0.0;
+      lo[r] = -above;
+      up[r] = -below;
+      di[r] = 1.0 + above + below + (k == kb ? DLT * fric * std::fabs(U(k, 3)) / h : 0.0);
+      rhs[r] = U(k, 3) + DLT * GRAVITY * slope;
+    }
+    TRIDIAGONAL_SOLVE(lo.data(), di.data(), up.data(), rhs.data(), KT, kb, NLAYERS, u.data());
+    for (int i = 1; i <= KepsColumn::kSegments; ++i)
+      for (int k = KT; k <= kb; ++k) U(k, i) = u[static_cast<std::size_t>(k - 1)];
+  }
+  // the bed friction carries the whole weight along the slope: (g/C^2) u^2 = g h S
+  EXPECT_NEAR(U(kb, 3), 1.118, 0.02 * 1.118);
+  // below mid-depth the viscosity lies near 0.41 u* z (1 - z/h), u* = sqrt(g h S)
+  // (0.0129, 0.0230, 0.0302 and 0.0345 m^2/s at 0.5, 1, 1.5 and 2 m; the
+  // closure gives 5-11 % less)
+  const double ustar = std::sqrt(GRAVITY * 5.0 * slope);
+  for (int j = 1; j <= 4; ++j) {
+    const double z = 0.5 * j, parabolic = 0.41 * ustar * z * (1.0 - z / 5.0);
+    EXPECT_NEAR(VERTICAL_EDDY_VISCOSITY(kb - j, 3), parabolic, 0.15 * parabolic) << "z = " << z;
+  }
+  for (int k = KT; k <= kb; ++k) {
+    EXPECT_GE(VERTICAL_EDDY_VISCOSITY(k, 3), 1.4e-6);
+    EXPECT_LE(VERTICAL_EDDY_VISCOSITY(k, 3), MAXIMUM_VERTICAL_EDDY_VISCOSITY(1));
   }
 }
 

@@ -1,8 +1,9 @@
 // Test helper: one waterbody with one straight rectangular branch of
-// segments 2-4 (boundary segments 1 and 5), 10 m wide, 1 km long, layers of
-// 1 m from the surface layer 2 down to the bottom layer KB, still water of
-// 1000 kg/m^3 at 20 degC, k and epsilon at their floors, Chezy friction 50,
-// the state a k-epsilon closure call reads, set by hand.
+// segments 2-4 (boundary segments 1 and 5), 10 m wide, 1 km long, 8 layers of
+// 1 m with the surface layer 2 full and the bottom layer KB, still water of
+// 1000 kg/m^3 at 20 degC, k and epsilon at their floors, Chezy friction 50:
+// the state a k-epsilon closure call reads, set by hand. Other widths, layer
+// counts and thicknesses on request.
 #pragma once
 
 #include <string>
@@ -20,7 +21,8 @@ class KepsColumn {
   static constexpr int kLayers = 8;
   static constexpr double kWidth = 10.0;
 
-  explicit KepsColumn(int kb = 6) : arrays_(tuple()), kb_(kb) {
+  explicit KepsColumn(int kb = 6, int layers = kLayers, double width = kWidth, double height = 1.0)
+      : arrays_(tuple(layers)), kb_(kb) {
     JW = 1;
     BRANCH_INDEX = 1;
     KT = 2;
@@ -43,16 +45,16 @@ class KepsColumn {
       SEGMENT_LENGTH(i) = 1000.0;
       BOTTOM_FRICTION(i) = 50.0;
       LOG_LAW_CONSTANT(i) = 9.535;
-      ELWS(i) = 99.0;  // the top of layer 2: the surface layer is full
+      ELWS(i) = 100.0 - height;  // the top of layer 2: the surface layer is full
       Z(i) = 0.0;
       QC(i) = 0.0;
-      for (int k = 1; k <= kLayers; ++k) {
-        LAYER_HEIGHT(k, 1) = 1.0;
-        LAYER_TOP_ELEVATION(k, i) = 101.0 - k;
-        H1(k, i) = H2(k, i) = 1.0;
-        BATHYMETRY_WIDTH(k, i) = FACE_WIDTH(k, i) = LAYER_BOTTOM_WIDTH(k, i) = kWidth;
-        CELL_AREA(k, i) = CELL_AREA_NEW(k, i) = FULL_CELL_AREA(k, i) = kWidth * 1.0;
-        LAYER_CENTRE_DISTANCE(k, i) = LAYER_CENTRE_DISTANCE_NEW(k, i) = 1.0;
+      for (int k = 1; k <= layers; ++k) {
+        LAYER_HEIGHT(k, 1) = height;
+        LAYER_TOP_ELEVATION(k, i) = 100.0 - (k - 1) * height;
+        H1(k, i) = H2(k, i) = height;
+        BATHYMETRY_WIDTH(k, i) = FACE_WIDTH(k, i) = LAYER_BOTTOM_WIDTH(k, i) = width;
+        CELL_AREA(k, i) = CELL_AREA_NEW(k, i) = FULL_CELL_AREA(k, i) = width * height;
+        LAYER_CENTRE_DISTANCE(k, i) = LAYER_CENTRE_DISTANCE_NEW(k, i) = height;
         RHO(k, i) = 1000.0;
         T2(k, i) = 20.0;
         U(k, i) = W(k, i) = 0.0;
@@ -70,7 +72,7 @@ class KepsColumn {
   // The same velocity u at every face of every layer.
   static void uniform_flow(double u) {
     for (int i = 1; i <= kSegments; ++i)
-      for (int k = 1; k <= kLayers; ++k) U(k, i) = u;
+      for (int k = 1; k <= NLAYERS; ++k) U(k, i) = u;
   }
 
   // Under the wall function the waterbody uses Manning friction n everywhere.
@@ -80,11 +82,11 @@ class KepsColumn {
   }
 
  private:
-  static DimensionTuple tuple() {
+  static DimensionTuple tuple(int layers) {
     DimensionTuple d;
     d.waterbodies = d.branches = 1;
     d.segments = kSegments;
-    d.layers = kLayers;
+    d.layers = layers;
     d.datesmax = 1;
     return d;
   }

@@ -12,8 +12,8 @@ namespace {
 
 using namespace tv::testing;
 
-// Run the minimal case with its control file changed by `change` and the
-// line `line` of its bathymetry file (0: none) replaced by `text`.
+// Run the case of control file c, with line `line` of its bathymetry file
+// (0: none) replaced by `text`.
 ProgramResult run_case(ControlFile& c, int line = 0, const std::string& text = "") {
   c.set(5, 1, 2, "60.0");  // a run that reads on would end on its start day
   write_case(c);

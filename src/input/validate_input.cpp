@@ -139,10 +139,15 @@ void validate_heat_and_turbulence() {
            "WIND_FUNCTION_EXPONENT", "the equilibrium-temperature method takes a wind exponent of 1 or 2");
   }
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
-    // Card 21: the limit of the vertical eddy viscosity, and the surface
-    // mixing length of the wall-function closure with surface conditions 1 and 2.
+    // Card 21: the limit of the vertical eddy viscosity, the log-law constant
+    // of the wall function (which divides by it and takes the logarithm of a
+    // multiple of it), and the surface mixing length of the wall-function
+    // closure with surface conditions 1 and 2.
     need(MAXIMUM_VERTICAL_EDDY_VISCOSITY(jw) > 0.0, card_item_field(21, jw, 3), "MAXIMUM_VERTICAL_EDDY_VISCOSITY",
          "the maximum vertical eddy viscosity must be above 0 m^2/s");
+    if (CLOSURE_KIND(jw) == "    TKE1")
+      need(INITIAL_LOG_LAW_CONSTANT(jw) > 0.0, card_item_field(21, jw, 5), "INITIAL_LOG_LAW_CONSTANT",
+           "the log-law constant of the TKE1 wall function must be above 0");
     if (CLOSURE_KIND(jw) == "    TKE1" && (TKEBC(jw) == 1 || TKEBC(jw) == 2))
       need(TKE_LENGTH_FRACTION(jw) > 0.0, card_item_field(21, jw, 6), "TKE_LENGTH_FRACTION",
            "the surface mixing length of the TKE1 closure must be a fraction above 0 of the depth");
@@ -299,6 +304,14 @@ void VALIDATE_BATHYMETRY() {
         if (!(SEGMENT_LENGTH(i) > 0.0))
           refuse_bathymetry_value(jw, 1, i - iu + 1, nseg, "SEGMENT_LENGTH",
                                   "a segment of a branch must be longer than 0 m");
+    // Block 4: the rough-wall law of the TKE1 closure divides by the Chezy
+    // coefficients of the branch segments for their roughness heights.
+    if (CLOSURE_KIND(jw) == "    TKE1" && TKE_ROUGHNESS_FACTOR(jw) > 0.0 && !(FRICTION_TYPE(jw) == "    MANN"))
+      for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+        for (int i = BRANCH_UP_SEGMENT(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
+          if (!(BOTTOM_FRICTION(i) > 0.0))
+            refuse_bathymetry_value(jw, 4, i - iu + 1, nseg, "BOTTOM_FRICTION",
+                                    "with the rough-wall law of the TKE1 closure a Chezy coefficient must be above 0");
     // Block 5: the layers from which the face elevations are built; the last
     // layer lies below the grid floor and is not one of them.
     for (int k = 1; k <= NLAYERS - 1; ++k)

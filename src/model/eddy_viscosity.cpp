@@ -8,35 +8,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "common/constants.h"
-#include "common/errors.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "model/keps_closure.h"
+#include "model/keps_wall_closure.h"
 #include "model/mixing_length_closures.h"
 
 namespace tv {
 
-namespace {
-bool keps_word(const Text<8>& word) { return word == "     TKE" || word == "    TKE1"; }
-}  // namespace
+// The word is read again on every call: a failing wall-function closure
+// turns its waterbody to "     TKE" for the rest of the run.
+bool KEPS_CLOSURE_ON(int32_t jw) { return CLOSURE_KIND(jw) == "     TKE" || CLOSURE_KIND(jw) == "    TKE1"; }
 
-// Stand-in until the k-epsilon closures are built: their words run the default mixing-length closure.
-bool KEPS_CLOSURE_ON(int32_t /*jw*/) { return false; }
-
-void NOTE_CLOSURES() {
-  // Stand-in note until the k-epsilon closures are built.
-  for (int32_t w = 1; w <= NWATERBODIES; ++w)
-    if (keps_word(CLOSURE_KIND(w)))
-      write_warning("Waterbody " + std::to_string(w) + ": the k-epsilon closure \"" +
-                    std::string(CLOSURE_KIND(w).view()) +
-                    "\" is not built in this version; the default mixing-length closure is used");
-  NOTE_UPSLOPE_BRANCHES();
-}
+void NOTE_CLOSURES() { NOTE_UPSLOPE_BRANCHES(); }
 
 void EDDY_VISCOSITY() {
+  // The k-epsilon closures replace the whole computation of their segment.
+  if (CLOSURE_KIND(JW) == "     TKE") {
+    KEPS_CLOSURE();
+    return;
+  }
+  if (CLOSURE_KIND(JW) == "    TKE1") {
+    KEPS_WALL_CLOSURE();
+    return;
+  }
   const int32_t fbl = FACE_BOTTOM_LAYER(I);
   // Shear of every interface before any viscosity.
   for (K = KT; K <= fbl - 1; ++K) {

@@ -1,13 +1,12 @@
-// The once-per-run notes of the closures, through the program: a k-epsilon
-// word runs the default mixing-length closure and says so, and a branch that
+// The once-per-run notes of the closures, through the program: a branch that
 // slopes upwards under a closure whose friction velocity comes from the
-// slope is named; the run goes on to its normal end.
+// slope is named; the k-epsilon closures write nothing of the kind; the run
+// goes on to its normal end.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "support/boundary_files.h"
-#include "support/closure_notes.h"
 #include "support/read_case.h"
 #include "test_support.h"
 
@@ -27,8 +26,8 @@ TEST(CaseClosureNotes, EachRunWritesItsNoteOnce) {
     const char* slope;
     std::string note;
   } table[] = {
-      {"     TKE", "0.0", keps_stand_in_note(1, "     TKE")},
-      {"    TKE1", "0.0", keps_stand_in_note(1, "    TKE1")},
+      {"     TKE", "-0.0001", ""},
+      {"    TKE1", "-0.0001", ""},
       {"     RNG", "-0.0001", upslope_note("     RNG")},
       {"   PARAB", "-0.0001", upslope_note("   PARAB")},
       {"   PARAB", "0.0001", ""},

@@ -17,7 +17,10 @@ command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 # The C library's own leaks that the sanitizer runs ignore (the tests get the
 # same file from CMake).
 suppressions="$PWD/tests/lsan.supp"
+# What was skipped or could not be set up, said again at the end; a test that
+# skips in both builds is said once, with both.
 notes=()
+declare -A builds_of
 note() { echo "run-tests: $1"; notes+=("$1"); }
 
 # --- What the tests need beyond the toolchain --------------------------------
@@ -104,7 +107,13 @@ fi
 report_skips() {
   local build=$1 line
   while IFS= read -r line; do
-    note "skipped in $build: $line"
+    echo "run-tests: skipped in $build: $line"
+    if [ -z "${builds_of[$line]:-}" ]; then
+      notes+=("$line")
+      builds_of[$line]=$build
+    else
+      builds_of[$line]+=" and $build"
+    fi
   done < <(awk '/^\[ RUN      \] / { name = $4 }
                 /: Skipped$/ { getline reason; if (reason ~ /^\[  SKIPPED \]/) reason = "(no reason given)";
                                print name ": " reason }' "$build/Testing/Temporary/LastTest.log" | sort -u)
@@ -152,7 +161,13 @@ fi
 # The skips again, where the end of the output shows them.
 if [ ${#notes[@]} -gt 0 ]; then
   echo "run-tests: all tests passed; skipped:"
-  printf '  %s\n' "${notes[@]}"
+  for line in "${notes[@]}"; do
+    if [ -n "${builds_of[$line]:-}" ]; then
+      echo "  skipped in ${builds_of[$line]}: $line"
+    else
+      echo "  $line"
+    fi
+  done
 else
   echo "run-tests: all tests passed, none skipped"
 fi

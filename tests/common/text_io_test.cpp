@@ -422,7 +422,7 @@ TEST(TextIo, ListDirectedMatchesGnuFortran) {
 TEST(TextIo, SameUnderGermanLocale) {
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
     GTEST_SKIP() << "locale de_DE.UTF-8 is not installed: as root, enable \"de_DE.UTF-8 UTF-8\" in "
-                    "/etc/locale.gen and run locale-gen (package locales), or run scripts/run-tests.sh";
+                    "/etc/locale.gen and run locale-gen (Debian package locales)";
   bool global_set = true;
   try {
     std::locale::global(std::locale("de_DE.UTF-8"));

@@ -1,49 +1,173 @@
 #!/usr/bin/env bash
 # Builds TARNVALE twice and runs every test: a Release build, then a Debug
 # build with the address and undefined-behaviour sanitizers and floating-point
-# traps.
+# traps; then the fuzz runs.
+#
+# Beyond the compiler, CMake, Ninja and GoogleTest a few tests need more: the
+# German locale (the text layer under a decimal comma), gfortran (the oracle of
+# the text layer) and clang 14 with its fuzzing runtime and libomp (the fuzz
+# runs). Run as root on Debian, or where sudo asks no password, the script
+# installs what is missing; otherwise the tests that need it are skipped, each
+# with a line that says what is missing and how to get it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 4)
 gen=()
 command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+# The C library's own leaks that the sanitizer runs ignore (the tests get the
+# same file from CMake).
+suppressions="$PWD/tests/lsan.supp"
+# What was skipped or could not be set up, said again at the end; a test that
+# skips in both builds is said once, with both.
+notes=()
+declare -A builds_of
+note() { echo "run-tests: $1"; notes+=("$1"); }
 
-# The text layer is tested under de_DE.UTF-8 too; when the system has not
-# generated that locale, compile it into the build tree.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  mkdir -p build/locale
-  localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 >/dev/null 2>&1 || true
-  export LOCPATH="$PWD/build/locale"
+# --- What the tests need beyond the toolchain --------------------------------
+root=()
+can_install=false
+if command -v apt-get >/dev/null 2>&1 && command -v dpkg-query >/dev/null 2>&1; then
+  if [ "$(id -u)" -eq 0 ]; then
+    can_install=true
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    can_install=true
+    root=(sudo -n)
+  fi
 fi
 
+german_locale_works() { [ "$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)" = "," ]; }
+fuzz_cxx() { command -v clang++-14 || command -v clang++ || true; }
+# The fuzz build needs clang with libFuzzer, the sanitizers and OpenMP: try all
+# of them on a few lines rather than guess from file names.
+fuzz_toolchain_works() {
+  local cxx dir ok=1
+  cxx=$(fuzz_cxx)
+  [ -n "$cxx" ] || return 1
+  dir=$(mktemp -d)
+  printf '%s\n' '#include <omp.h>' '#include <cstddef>' '#include <cstdint>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return omp_get_max_threads() > 0 ? 0 : 1; }' \
+    >"$dir/probe.cpp"
+  "$cxx" -fsanitize=fuzzer,address,undefined -fopenmp "$dir/probe.cpp" -o "$dir/probe" >/dev/null 2>&1 && ok=0
+  rm -rf "$dir"
+  return $ok
+}
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+need_locale=false
+german_locale_works || need_locale=true
+packages=()
+if $need_locale && ! installed locales; then packages+=(locales); fi
+command -v gfortran >/dev/null 2>&1 || packages+=(gfortran)
+if ! fuzz_toolchain_works; then
+  for p in clang-14 libclang-rt-14-dev libomp-14-dev; do installed "$p" || packages+=("$p"); done
+fi
+
+if $can_install; then
+  if [ ${#packages[@]} -gt 0 ]; then
+    echo "run-tests: installing ${packages[*]}"
+    if ! { "${root[@]}" apt-get update -q &&
+      "${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}"; }; then
+      note "apt-get could not install ${packages[*]}; the tests that need them are skipped"
+    fi
+  fi
+  if $need_locale && command -v locale-gen >/dev/null 2>&1 && [ -f /etc/locale.gen ]; then
+    echo "run-tests: generating the locale de_DE.UTF-8 (enabled in /etc/locale.gen)"
+    "${root[@]}" sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen ||
+      echo 'de_DE.UTF-8 UTF-8' | "${root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${root[@]}" locale-gen >/dev/null || true
+  fi
+elif [ ${#packages[@]} -gt 0 ] || $need_locale; then
+  echo "run-tests: installs nothing (needs root or sudo without a password, and apt-get)"
+fi
+
+# Without rights to install it, the locale is compiled into the build tree
+# and the tests alone find it there.
+test_env=()
+if ! german_locale_works && command -v localedef >/dev/null 2>&1; then
+  mkdir -p build/locale
+  # localedef also fails on mere warnings: whether the copy works decides
+  localedef -i de_DE -f UTF-8 build/locale/de_DE.UTF-8 >/dev/null 2>&1 || true
+  if LOCPATH="$PWD/build/locale" german_locale_works; then
+    echo "run-tests: de_DE.UTF-8 is not installed; the tests use the copy compiled into build/locale"
+    test_env=(LOCPATH="$PWD/build/locale")
+  fi
+fi
+if [ ${#test_env[@]} -eq 0 ] && ! german_locale_works; then
+  echo "run-tests: de_DE.UTF-8 is missing and cannot be made here; its test will be skipped"
+fi
+
+run_fuzz=true
+if ! fuzz_toolchain_works; then
+  run_fuzz=false
+  note "skipped the fuzz runs: clang 14 with libFuzzer and OpenMP is missing (as root: apt-get install clang-14 libclang-rt-14-dev libomp-14-dev)"
+fi
+
+# One line for each test that skipped, with the reason that the test gave.
+report_skips() {
+  local build=$1 line
+  while IFS= read -r line; do
+    echo "run-tests: skipped in $build: $line"
+    if [ -z "${builds_of[$line]:-}" ]; then
+      notes+=("$line")
+      builds_of[$line]=$build
+    else
+      builds_of[$line]+=" and $build"
+    fi
+  done < <(awk '/^\[ RUN      \] / { name = $4 }
+                /: Skipped$/ { getline reason; if (reason ~ /^\[  SKIPPED \]/) reason = "(no reason given)";
+                               print name ": " reason }' "$build/Testing/Temporary/LastTest.log" | sort -u)
+}
+
+# --- The two builds and their tests ------------------------------------------
 cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$jobs"
-(cd build/release && ctest --output-on-failure -j"$jobs")
+(cd build/release && env "${test_env[@]}" ctest --output-on-failure -j"$jobs")
+report_skips build/release
 
 cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON
 cmake --build build/asan -j"$jobs"
-(cd build/asan && ctest --output-on-failure -j"$jobs")
+(cd build/asan && env "${test_env[@]}" ctest --output-on-failure -j"$jobs")
+report_skips build/asan
 
+# --- The fuzz runs -----------------------------------------------------------
 # The input under libFuzzer, with the sanitizers and bounds checks: the
 # control-file reader alone, then the start and end of a whole run, each from
 # the seed cases; any finding fails the run. The seed and the number of inputs
 # are fixed so that every machine tries the same inputs and a result can be
 # reproduced; TV_FUZZ_SEED and TV_FUZZ_RUNS widen the search by hand. The time
 # cap only guards a slow machine: it ends a run early, clean.
-clangxx=$(command -v clang++-14 || command -v clang++)
-cmake -S . -B build/fuzz "${gen[@]}" -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON \
-  -DTV_FUZZ=ON -DTV_TESTS=OFF
-cmake --build build/fuzz -j"$jobs" --target control_file_fuzz run_start_fuzz
-rm -rf build/fuzz/corpus build/fuzz/findings
-mkdir -p build/fuzz/findings
-for target in control_file_fuzz run_start_fuzz; do
-  mkdir -p "build/fuzz/corpus/$target"
-  cp fuzz/corpus/* "build/fuzz/corpus/$target/"
-  cp examples/reservoir/tv_con.npt "build/fuzz/corpus/$target/example_tv_con.npt"
-  runs=12000
-  if [ "$target" = run_start_fuzz ]; then runs=6000; fi
-  "$PWD/build/fuzz/fuzz/$target" -seed="${TV_FUZZ_SEED:-1}" -runs="${TV_FUZZ_RUNS:-$runs}" \
-    -max_total_time="${TV_FUZZ_SECONDS:-300}" -timeout=30 -rss_limit_mb=2048 \
-    -max_len=32768 -dict="$PWD/fuzz/control_file.dict" -artifact_prefix="$PWD/build/fuzz/findings/$target-" \
-    "$PWD/build/fuzz/corpus/$target"
-done
+if $run_fuzz; then
+  cmake -S . -B build/fuzz "${gen[@]}" -DCMAKE_CXX_COMPILER="$(fuzz_cxx)" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON \
+    -DTV_FUZZ=ON -DTV_TESTS=OFF
+  cmake --build build/fuzz -j"$jobs" --target control_file_fuzz run_start_fuzz
+  rm -rf build/fuzz/corpus build/fuzz/findings
+  mkdir -p build/fuzz/findings
+  for target in control_file_fuzz run_start_fuzz; do
+    mkdir -p "build/fuzz/corpus/$target"
+    cp fuzz/corpus/* "build/fuzz/corpus/$target/"
+    cp examples/reservoir/tv_con.npt "build/fuzz/corpus/$target/example_tv_con.npt"
+    runs=12000
+    if [ "$target" = run_start_fuzz ]; then runs=6000; fi
+    LSAN_OPTIONS="suppressions='$suppressions'${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+      "$PWD/build/fuzz/fuzz/$target" -seed="${TV_FUZZ_SEED:-1}" -runs="${TV_FUZZ_RUNS:-$runs}" \
+      -max_total_time="${TV_FUZZ_SECONDS:-300}" -timeout=30 -rss_limit_mb=2048 \
+      -max_len=32768 -dict="$PWD/fuzz/control_file.dict" -artifact_prefix="$PWD/build/fuzz/findings/$target-" \
+      "$PWD/build/fuzz/corpus/$target"
+  done
+  echo "run-tests: fuzz runs done, no findings"
+fi
+
+# The skips again, where the end of the output shows them.
+if [ ${#notes[@]} -gt 0 ]; then
+  echo "run-tests: all tests passed; skipped:"
+  for line in "${notes[@]}"; do
+    if [ -n "${builds_of[$line]:-}" ]; then
+      echo "  skipped in ${builds_of[$line]}: $line"
+    else
+      echo "  $line"
+    fi
+  done
+else
+  echo "run-tests: all tests passed, none skipped"
+fi

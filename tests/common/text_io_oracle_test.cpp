@@ -149,7 +149,7 @@ std::string with_leading_zero(std::string line) {
 }
 
 TEST(GfortranOracle, EditDescriptorsAndListDirectedMatch) {
-  if (std::system("command -v gfortran > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not installed";
+  if (std::system("command -v gfortran > /dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not installed: apt-get install gfortran";
   const std::filesystem::path dir = std::filesystem::absolute("text_io_oracle");
   std::filesystem::create_directories(dir);
   const std::vector<double> values = oracle_values();

@@ -416,11 +416,13 @@ TEST(TextIo, ListDirectedMatchesGnuFortran) {
   EXPECT_EQ(list_directed({}), "");
 }
 
-// The same tables under a locale whose decimal separator is a comma. The
-// locale must exist: a missing one fails the test rather than skipping it.
+// The same tables under a locale whose decimal separator is a comma. A
+// machine without that locale skips the test and says how to get it;
+// scripts/run-tests.sh generates it where it can.
 TEST(TextIo, SameUnderGermanLocale) {
-  const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
-  ASSERT_NE(set, nullptr) << "locale de_DE.UTF-8 is not installed";
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed: as root, enable \"de_DE.UTF-8 UTF-8\" in "
+                    "/etc/locale.gen and run locale-gen (Debian package locales)";
   bool global_set = true;
   try {
     std::locale::global(std::locale("de_DE.UTF-8"));

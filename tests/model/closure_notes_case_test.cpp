@@ -40,6 +40,7 @@ TEST(CaseClosureNotes, EachRunWritesItsNoteOnce) {
     f.set(21, 1, 1, c.word);
     f.set(11, 1, 8, c.slope);
     write_case(f);
+    put_surface_inside_layer_2(f);
     write_boundary_files(f.shape());
     write_file("el_obs.npt", observed_elevations());
     ProgramResult r = run_program(TV_PROGRAM);

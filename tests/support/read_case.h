@@ -35,6 +35,19 @@ inline std::string read_current_case() {
   return message;
 }
 
+// Lower the surface of the written case's bathymetry files from 104.5 m, above
+// the top of layer 2, to 103.5 m inside it, so that a run that moves water
+// writes no warning of a surface above layer 2.
+inline void put_surface_inside_layer_2(const ControlFile& c) {
+  for (int w = 1; w <= c.shape().waterbodies; ++w) {
+    const std::string name = "bth" + std::to_string(w) + ".npt";
+    std::string bth = read_file(name);
+    for (std::size_t p = bth.find("   104.5"); p != std::string::npos; p = bth.find("   104.5", p))
+      bth.replace(p, 8, "   103.5");
+    write_file(name, bth);
+  }
+}
+
 inline std::string read_case(const ControlFile& c) {
   write_case(c);
   return read_current_case();

@@ -117,8 +117,9 @@ void mass_balance(int jw) {
         for (int k = kt + 1; k <= KBOT(i); ++k)
           for (int j = k; j <= KBOT(i); ++j) {
             MACMBRS(jb, m) += MACROPHYTE_COLUMN_MASS(j, k, i, m);
-            MACMBRT(jb, m) += MACROPHYTE_COLUMN_SOURCE(j, k, i, m) * (CELL_BOTTOM_WIDTH(j, i) / BATHYMETRY_WIDTH(k, i)) *
-                              CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i) * DLT;
+            MACMBRT(jb, m) += MACROPHYTE_COLUMN_SOURCE(j, k, i, m) *
+                              (CELL_BOTTOM_WIDTH(j, i) / BATHYMETRY_WIDTH(k, i)) * CELL_AREA_NEW(k, i) *
+                              SEGMENT_LENGTH(i) * DLT;
           }
       }
     }

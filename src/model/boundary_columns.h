@@ -6,12 +6,10 @@
 
 #include <cstdint>
 
-namespace tv {
+// LOOP_FIRST_SEGMENT and LOOP_LAST_SEGMENT live with the other shared loop indices.
+#include "common/run_state.h"
 
-// First and last segment of the current branch's hydrodynamic loops: the
-// boundary segment is included at an end with a head boundary.
-inline int32_t LOOP_FIRST_SEGMENT = 0;
-inline int32_t LOOP_LAST_SEGMENT = 0;
+namespace tv {
 
 // For the branch BRANCH_INDEX of the waterbody JW (surface layer KT): sets
 // CURRENT_UPSTREAM_SEGMENT, CURRENT_DOWNSTREAM_SEGMENT, the loop range, QIN,

@@ -9,6 +9,7 @@
 
 #include "branch_loop_fixture.h"
 #include "common/constants.h"
+#include "model/mixing_length_closures.h"
 #include "model/stress_terms.h"
 #include "model/vertical_mixing.h"
 #include "model/wind_shear.h"
@@ -229,6 +230,43 @@ TEST(BranchLoopTerms, KEpsilonClosureStartsBehindAnUpstreamHead) {
       }
     }
   }
+}
+
+// The parabolic closure over the 5 m column of the basin (a surface layer of
+// 2 m over three of 1 m): 0.41 u* z (1 - z/h)
+// at the interfaces 3, 2 and 1 m above the bed, with u* = sqrt(g h S) on a
+// slope; a branch that slopes upwards takes the friction velocity of a level
+// one, from the column's shear, instead of the root of a negative number.
+TEST(BranchLoopTerms, ParabolicViscosityOverTheColumn) {
+  BranchLoop basin;
+  JW = 1;
+  BRANCH_INDEX = 1;
+  I = 3;
+  KT = WATERBODY_SURFACE_LAYER(1);
+  ASSERT_EQ(KBOT(3) - KT + 1, 4);
+  CLOSURE_KIND(1) = "   PARAB";
+  auto column = [](double slope) {
+    BRANCH_SLOPE(1) = slope;
+    std::vector<double> az;
+    for (K = KT; K <= KT + 2; ++K) az.push_back(MIXING_LENGTH_CLOSURES());
+    return az;
+  };
+  const double ustar = std::sqrt(GRAVITY * 5.0 * 1e-4);
+  const std::vector<double> sloped = column(1e-4);
+  for (int n = 0; n < 3; ++n) {
+    const double z = 3.0 - n;
+    expect_rel(sloped[static_cast<std::size_t>(n)], 0.41 * ustar * z * (1.0 - z / 5.0), 1e-12, "parabola");
+  }
+  // level and upward-sloping branches: the mean of sqrt(nu |du/dz| / rho)
+  // over the face's layers, from the shear of the interfaces above them
+  for (int k = KT; k <= KBOT(3); ++k) {
+    VERTICAL_EDDY_VISCOSITY(k - 1, 3) = 1e-3;
+    VERTICAL_SHEAR_SQUARED(k - 1, 3) = 1e-4;
+  }
+  const std::vector<double> level = column(0.0);
+  EXPECT_EQ(column(-1e-4), level);
+  const double mean = 4.0 * std::sqrt(1e-3 * 1e-2 / 999.7) / 4.0;
+  expect_rel(level[1], 0.41 * mean * 2.0 * 0.6, 1e-12, "level branch");
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// Speed of the hydrodynamic step: a basin of 50 water layers x 200 segments
+// of 500 m (one branch, 25 m deep, 200 m wide, default mixing-length
+// closure), driven by a 5 m/s wind along its axis, an inflow of 50 m^3/s at
+// its upstream end and an external head at its downstream end, so that every
+// cell moves. The case is written and read through the reader and the
+// initialisation like any run; then each step runs the operations the driver
+// runs for it (sources and sinks, loops 1 and 2, the decision until an
+// attempt is accepted, the acceptance bookkeeping, the end-of-step update).
+// Prints active cell-steps per second, the time per step, the thread count
+// and the number of heap allocations made during the timed steps.
+//
+//   hydrodynamics_bench [threads [timed steps]]
+#include <omp.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "common/control_scalars.h"
+#include "common/errors.h"
+#include "common/model_arrays.h"
+#include "common/run_state.h"
+#include "common/units.h"
+#include "common/calendar.h"
+#include "input/read_input.h"
+#include "model/end_of_step_update.h"
+#include "model/run_model.h"
+#include "model/time_step_control.h"
+#include "model/waterbody_loops.h"
+#include "output/release_model_arrays.h"
+#include "setup/initialize_model.h"
+#include "structures/sources_sinks.h"
+#include "support/hydro_cases.h"
+
+// Every heap allocation of the program is counted while `counting` is set.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* counted(std::size_t n) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* counted_aligned(std::size_t n, std::align_val_t a) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t al = static_cast<std::size_t>(a);
+  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return counted(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return counted(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace tv;
+using namespace tv::testing;
+
+constexpr int SEGMENTS = 200, WATER_LAYERS = 50;
+constexpr double LAYER = 0.5, WIDTH = 200.0, DEPTH = WATER_LAYERS * LAYER;
+
+void write_case(int threads) {
+  // layer 1 above, layer 2 headroom, layers 3-52 water, layer 53 under the floor
+  const int layers = WATER_LAYERS + 3;
+  HydroCase c = hydro_case(SEGMENTS, layers, 0.0, 0.0, 0, -1);
+  c.control.set(1, 1, 5, std::to_string(threads));
+  c.layer_heights.assign(static_cast<std::size_t>(layers), LAYER);
+  for (std::size_t i = 0; i < c.lengths.size(); ++i) {
+    c.lengths[i] = 500.0;
+    c.surface[i] = DEPTH;
+    if (i == 0 || i + 1 == c.lengths.size()) continue;
+    for (int k = 2; k <= layers - 1; ++k) c.widths[i][static_cast<std::size_t>(k - 1)] = WIDTH;
+  }
+  c.wind_speed = 5.0;
+  c.inflow = 50.0;
+  c.downstream_head = DEPTH;
+  c.steps(60.0).days(60.0, 100.0);
+  c.write();
+}
+
+// One step as the driver takes it; false when the run cannot go on.
+bool step() {
+  for (;;) {
+    ASSEMBLE_SOURCES_SINKS();
+    WATERBODY_LOOP_1();
+    WATERBODY_LOOP_2();
+    const StepDecision d = TIME_STEP_DECISION();
+    if (d == StepDecision::accepted) break;
+    if (d == StepDecision::fatal || ERROR_STOP) return false;
+  }
+  ACCEPT_STEP();
+  END_OF_STEP_UPDATE();
+  return !END_OF_RUN;
+}
+
+long active_cells() {
+  long n = 0;
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int kt = WATERBODY_SURFACE_LAYER(jw);
+    for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b)
+      for (int i = CUS(b); i <= BRANCH_DOWN_SEGMENT(b); ++i) n += KBOT(i) - kt + 1;
+  }
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const int timed = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  const int warm_up = 20;
+
+  char dir[] = "/tmp/tarnvale-bench-XXXXXX";
+  if (!mkdtemp(dir)) return 1;
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  write_case(threads);
+
+  int status = 0;
+  try {
+    units::open(CONTROL_UNIT, "tv_con.npt", FileMode::read);
+    READ_INPUT();
+    JDAY = START_DAY;
+    START_YEAR = YEAR;
+    INITIALIZE_MODEL();
+    for (int n = 0; n < warm_up; ++n)
+      if (!step()) throw std::runtime_error("the warm-up steps did not run");
+    const long cells = active_cells();
+    counting = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    int taken = 0;
+    while (taken < timed && step()) ++taken;
+    const auto t1 = std::chrono::steady_clock::now();
+    counting = false;
+    const double seconds = std::chrono::duration<double>(t1 - t0).count();
+    std::printf("hydrodynamic step: %d segments x %d layers, %ld active cells, %d timed steps after %d\n", SEGMENTS,
+                WATER_LAYERS, cells, taken, warm_up);
+    std::printf("threads                 %d\n", omp_get_max_threads());
+    std::printf("time per step           %.6f s\n", seconds / taken);
+    std::printf("active cell-steps / s   %.4e\n", static_cast<double>(cells) * taken / seconds);
+    std::printf("heap allocations        %ld\n", allocations.load());
+    std::printf("violations              %d\n", NV);
+    if (taken < timed) {
+      std::printf("the run ended after %d timed steps\n", taken);
+      status = 1;
+    }
+  } catch (const InputError& e) {
+    std::printf("%s\n", e.message().c_str());
+    status = 1;
+  } catch (const std::exception& e) {
+    std::printf("%s\n", e.what());
+    status = 1;
+  }
+  units::close_all();
+  RELEASE_MODEL_ARRAYS();
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+  return status;
+}

@@ -25,8 +25,4 @@ inline double ELTMJD = 0.0;
 inline double DLTAV = 0.0;
 inline double JDMIN = 0.0;
 
-// Entries in use in the step (sources and sinks).
-inline int32_t NTRIBUTARIES_IN_STEP = 0;
-inline int32_t NWITHDRAWALS_IN_STEP = 0;
-
 }  // namespace tv

@@ -19,6 +19,7 @@
 #include "model/branch_junction.h"
 #include "output/pending_state.h"
 #include "structures/pipe_flow.h"
+#include "structures/sources_sinks.h"
 #include "transport/transport.h"
 
 namespace tv::testing {

@@ -49,6 +49,10 @@ inline double CPU_START_SECONDS = 0.0;
 
 inline double OBSERVED_ELEVATION_DAY = 0.0;
 
+// Runs started in this process, counted by the initialisation: what is done
+// once a run remembers the count of its run.
+inline int64_t RUN_START_COUNT = 0;
+
 // Loop indices that the operations share.
 inline int32_t JW = 0;
 inline int32_t BRANCH_INDEX = 0;

@@ -7,7 +7,12 @@
 // JUNCTION_WORK_ALLOCATE to the end of the run.
 #include "model/branch_junction.h"
 
+#include <cstdint>
+#include <string>
+
+#include "common/errors.h"
 #include "common/model_arrays.h"
+#include "common/run_state.h"
 
 namespace tv {
 namespace {
@@ -53,8 +58,22 @@ void JUNCTION_GHOST_UP() {}
 void JUNCTION_GHOST_DOWN() {}
 void BRANCH_END_MOMENTUM_UP() {}
 void BRANCH_END_MOMENTUM_DOWN() {}
-void UPSTREAM_HEAD_ELEVATIONS() {}
-void DOWNSTREAM_HEAD_ELEVATIONS() {}
+// Stand-ins until the head flows between waterbodies are booked: one warning
+// a run that the crossing is not booked.
+void UPSTREAM_HEAD_ELEVATIONS() {
+  static int64_t warned_in_run = -1;
+  if (warned_in_run == RUN_START_COUNT) return;
+  warned_in_run = RUN_START_COUNT;
+  write_warning("The upstream head flow of branch " + std::to_string(BRANCH_INDEX) +
+                " from another waterbody is not booked yet: the joined segment does not give it up");
+}
+void DOWNSTREAM_HEAD_ELEVATIONS() {
+  static int64_t warned_in_run = -1;
+  if (warned_in_run == RUN_START_COUNT) return;
+  warned_in_run = RUN_START_COUNT;
+  write_warning("The downstream head flow of branch " + std::to_string(BRANCH_INDEX) +
+                " into another waterbody is not booked yet: the joined segment does not receive it");
+}
 void JUNCTION_SOURCE_UP(Array<Real, 2>&, Array<Real, 2>&) {}
 void JUNCTION_SOURCE_DOWN(Array<Real, 2>&, Array<Real, 2>&) {}
 

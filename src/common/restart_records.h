@@ -13,6 +13,7 @@
 #include "common/named_views.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
+#include "model/end_of_step_update.h"
 #include "output/pending_state.h"
 
 namespace tv {

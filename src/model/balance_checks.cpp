@@ -1,8 +1,145 @@
-// Volume, energy and mass balance checks after an accepted step.
+// Volume, energy and mass balances after an accepted step. The water volume
+// that the grid gained since the start (m^3, from the surface changes of each
+// step) is held against the volume that the inflows, outflows, precipitation
+// and evaporation brought (m^3), with one warning in the run when a branch
+// drifts by more than 1000 m^3; the heat content (deg C m^3) and the
+// constituent (g) and macrophyte masses are totalled beside their accumulated
+// sources for the snapshot output's balance blocks.
 #include "model/balance_checks.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/dimensions.h"
+#include "common/errors.h"
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
+#include "common/run_state.h"
+#include "common/text_io.h"
+#include "output/error_dump.h"
 
 namespace tv {
 
-void CHECK_BALANCES() {}
+namespace {
+
+// The spatial and temporal volume changes of a branch may differ by this
+// much, m^3.
+constexpr double VOLUME_TOLERANCE = 1000.0;
+
+// The warning of a branch whose spatial and temporal volume changes drift
+// apart, with the state of the waterbody's surface layer for the modeller.
+void write_volume_warning(int jw, int jb) {
+  write_warning("Computational warning at Julian day = " + edit_F(JDAY, 0, 3));
+  write_warning("spatial change  =" + edit_E(VOLSBR(jb), 15, 8) + " m^3");
+  write_warning("temporal change =" + edit_E(VOLTBR(jb), 15, 8) + " m^3");
+  write_warning("volume error    =" + edit_E(VOLSBR(jb) - VOLTBR(jb), 15, 8) + " m^3");
+  write_warning(list_directed({std::string("LAYER CHANGE:"), static_cast<bool>(LAYER_CHANGED(jw))}));
+  write_warning(list_directed(STATE_DUMP_VALUES()));
+}
+
+// 2.1: the volume balance of each branch of the waterbody, and the
+// waterbody's percent error from the running sums.
+void volume_balance(int jw) {
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+    if (VOLUME_BALANCE_ON(jw)) {
+      VOLSBR(jb) = VOLSBR(jb) + BRANCH_SURFACE_VOLUME_CHANGE(jb);
+      VOLTBR(jb) = VOLEV(jb) + BRANCH_VOLUME_PRECIPITATION(jb) + BRANCH_VOLUME_TRIBUTARY(jb) +
+                   BRANCH_VOLUME_DISTRIBUTED_TRIBUTARY(jb) + BRANCH_VOLUME_WITHDRAWAL(jb) +
+                   BRANCH_VOLUME_UPSTREAM_HEAD(jb) + BRANCH_VOLUME_DOWNSTREAM_HEAD(jb) + BRANCH_VOLUME_INFLOW(jb) +
+                   BRANCH_VOLUME_OUTFLOW(jb);
+      VOLSR(jw) += VOLSBR(jb);
+      VOLTR(jw) += VOLTBR(jb);
+      // Once per run, and only where the exchanges are large enough to tell.
+      if (std::fabs(VOLSBR(jb) - VOLTBR(jb)) > VOLUME_TOLERANCE && VOLTBR(jb) > 100.0 * VOLUME_TOLERANCE &&
+          VOLUME_CHECK) {
+        write_volume_warning(jw, jb);
+        WARNING_WRITTEN = true;
+        VOLUME_CHECK = false;
+      }
+    }
+    // A waterbody without volume keeps its last error rather than divide by 0.
+    if (VOLSR(jw) != 0.0) VOLUME_PERCENT_ERROR(jw) = (VOLTR(jw) - VOLSR(jw)) / VOLSR(jw) * 100.0;
+  }
+}
+
+// 2.2: heat content of each branch against its initial content and exchanges.
+void energy_balance(int jw) {
+  ESR(jw) = 0.0;
+  ETR(jw) = 0.0;
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+    ETBR(jb) = BRANCH_ENERGY_INITIAL(jb) + BRANCH_ENERGY_EVAPORATION(jb) + BRANCH_ENERGY_PRECIPITATION(jb) +
+               BRANCH_ENERGY_TRIBUTARY(jb) + BRANCH_ENERGY_DISTRIBUTED_TRIBUTARY(jb) +
+               BRANCH_ENERGY_WITHDRAWAL(jb) + BRANCH_ENERGY_UPSTREAM_HEAD(jb) + BRANCH_ENERGY_DOWNSTREAM_HEAD(jb) +
+               BRANCH_ENERGY_INFLOW(jb) + BRANCH_ENERGY_OUTFLOW(jb) + BRANCH_ENERGY_SURFACE(jb) +
+               BRANCH_ENERGY_SEDIMENT(jb) + BRANCH_ENERGY_ICE(jb);
+    double content = 0.0;
+    for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
+      for (int k = KT; k <= KBOT(i); ++k) content += T1(k, i) * SEGMENT_LENGTH(i) * CELL_AREA_NEW(k, i);
+    ESBR(jb) = content;
+    ETR(jw) += ETBR(jb);
+    ESR(jw) += ESBR(jb);
+  }
+}
+
+// 2.3: constituent masses now and accumulated from their sources, and the
+// macrophyte masses of the columns in each cell.
+void mass_balance(int jw) {
+  const int kt = KT;
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+    for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
+      const int cn = ACTIVE_CONSTITUENT_LIST(n);
+      CMBRS(cn, jb) = 0.0;
+      for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
+        for (int k = kt; k <= KBOT(i); ++k) {
+          const double v = CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i);
+          CMBRS(cn, jb) += CONSTITUENT_CONCENTRATION_NEW(k, i, cn) * v;
+          // the boundary term is a mass rate, the kinetic term a concentration rate
+          CMBRT(cn, jb) += (BOUNDARY_SOURCE_SINK(k, i, cn) + KINETIC_SOURCE_SINK(k, i, cn) * v) * DLT;
+        }
+    }
+    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
+      if (!MACROPHYTE_GROUP_ON(jw, m)) continue;
+      MACMBRS(jb, m) = 0.0;
+      for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
+        // The columns' parts in the surface cell, each of the height of water
+        // above its own top (or above the surface layer's bottom).
+        const int j0 = MACROPHYTE_COLUMN_AT_SURFACE(i) ? KTI(i) : KTI(i) + 1;
+        for (int j = j0; j <= KBOT(i); ++j) {
+          const double e = j < kt ? LAYER_TOP_ELEVATION(j + 1, i) : LAYER_TOP_ELEVATION(kt + 1, i);
+          const double h = ELWS(i) - e;
+          MACMBRS(jb, m) += MACROPHYTE_COLUMN_MASS(j, kt, i, m);
+          MACMBRT(jb, m) +=
+              MACROPHYTE_COLUMN_SOURCE(j, kt, i, m) * h * CELL_BOTTOM_WIDTH(j, i) * SEGMENT_LENGTH(i) * DLT;
+        }
+        // The layers below.
+        for (int k = kt + 1; k <= KBOT(i); ++k)
+          for (int j = k; j <= KBOT(i); ++j) {
+            MACMBRS(jb, m) += MACROPHYTE_COLUMN_MASS(j, k, i, m);
+            MACMBRT(jb, m) += MACROPHYTE_COLUMN_SOURCE(j, k, i, m) *
+                              (CELL_BOTTOM_WIDTH(j, i) / BATHYMETRY_WIDTH(k, i)) * CELL_AREA_NEW(k, i) *
+                              SEGMENT_LENGTH(i) * DLT;
+          }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CHECK_BALANCES() {
+  // 1. The waterbody sums are rebuilt from the branches every step.
+  VOLSR.fill(0.0);
+  VOLTR.fill(0.0);
+  // 2. Volume, energy and mass of each waterbody.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    JW = jw;
+    KT = WATERBODY_SURFACE_LAYER(jw);
+    volume_balance(jw);
+    if (ENERGY_BALANCE_ON(jw)) energy_balance(jw);
+    if (MASS_BALANCE_ON(jw)) mass_balance(jw);
+  }
+}
 
 }  // namespace tv

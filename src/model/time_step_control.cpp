@@ -1,11 +1,233 @@
-// The decision on an attempt: the stable time step of every cell, the
-// rejection of a step longer than it, and the bookkeeping after acceptance.
+// The decision on an attempt. Every active cell gets the largest step (s) that
+// the explicit parts of the scheme stand: the time for its throughflow (m^3/s,
+// through its four faces, its change of volume and its sources) to empty its
+// volume, shortened by the internal-wave celerity (m/s) and by the horizontal
+// and vertical mixing rates (1/s). A step longer than the smallest of them is
+// cut to DLT_FRACTION of it and redone from the state saved at the start of
+// the step; a surface layer without thickness forces the minimum step, and at
+// the minimum step it ends the run. After acceptance the depths of the layer
+// bottoms and centres below the surface (m) follow the new thicknesses.
 #include "model/time_step_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/constants.h"
+#include "common/control_scalars.h"
+#include "common/dimensions.h"
+#include "common/errors.h"
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/option_flags.h"
+#include "common/run_scalars.h"
+#include "common/run_state.h"
+#include "common/text_io.h"
 
 namespace tv {
 
-StepDecision TIME_STEP_DECISION() { return StepDecision::accepted; }
+namespace {
 
-void ACCEPT_STEP() {}
+std::string F3(double v) { return edit_F(v, 0, 3); }
+std::string I0(int64_t v) { return edit_I(v, 0); }
+
+template <class A, class B>
+void copy_whole(const A& from, B& to) {
+  std::copy(from.begin(), from.end(), to.begin());
+}
+
+enum class SurfaceTest { thick, cut_to_minimum, fatal };
+
+// A: a surface layer that the attempt left without thickness (0 counts as
+// negative: nothing can divide by it). Above the minimum step the attempt is
+// redone at the minimum; at the minimum step the run cannot go on.
+SurfaceTest negative_surface_layer(int jb) {
+  const int iu = CUS(jb);
+  const int id = BRANCH_DOWN_SEGMENT(jb);
+  for (int i = iu; i <= id; ++i) {
+    if (H1(KT, i) > 0.0) continue;
+    write_warning("Computational warning at Julian day = " + F3(JDAY) + " at segment " + I0(i));
+    write_warning("timestep = " + F3(DLT) + " water surface deviation [Z] = " + F3(Z(i)) +
+                  " m  layer thickness = " + F3(H1(KT, i)) + " m");
+    if (DLT > DLT_MINIMUM) {
+      write_warning("Negative surface layer thickness in segment " + I0(i));
+      write_warning("  time step reduced to " + F3(DLT_MINIMUM) + " s on day " + F3(JDAY) + " at iteration " +
+                    I0(NIT));
+      DLT_STABLE = DLT_MINIMUM;
+      return SurfaceTest::cut_to_minimum;
+    }
+    std::string reason = "Unstable water surface elevation on day " + F3(JDAY) + "\n";
+    reason += "negative surface layer thickness using minimum timestep at iteration " + I0(NIT) + "\n";
+    reason += "Segment, Surface layer thickness, m";
+    for (int j = std::max(iu, i - 2); j <= std::min(id, i + 2); ++j)
+      reason += "\n     " + edit_I(j, 3) + std::string(12, ' ') + edit_F(H1(KT, j), 10, 2);
+    model_error(reason);
+    return SurfaceTest::fatal;
+  }
+  return SurfaceTest::thick;
+}
+
+// B: the stable step of every active cell of the branch; DLT_STABLE keeps the
+// smallest, KLOC/ILOC its cell, and KMIN/IMIN the cell that last took the step
+// below the smallest of the run.
+void stable_steps(int jb) {
+  const int jw = JW;
+  const double fraction = DLT_FRACTION(DLT_INTERVAL);
+  const bool mixing = VISCOSITY_LIMIT_ON(jw);
+  const bool celerity = CELERITY_LIMIT_ON(jw);
+  const bool vertical = mixing && !IMPLICIT_VERTICAL_VISCOSITY(jw);
+  const int kt = KT;
+  for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
+    const double dx = SEGMENT_LENGTH(i);
+    double h = 0.0;
+    if (mixing)
+      h = 2.0 * std::max(HORIZONTAL_EDDY_VISCOSITY(jw), HORIZONTAL_EDDY_DIFFUSIVITY(jw)) / (dx * dx);
+    double cw = 0.0;
+    if (celerity)
+      cw = std::sqrt(std::fabs(RHO(KBOT(i), i) - RHO(kt, i)) / 1000.0 * GRAVITY *
+                     LAYER_BOTTOM_DEPTH(SEGMENT_ORIGINAL_BOTTOM_LAYER(i), i) * 0.5);
+    for (int k = kt; k <= KBOT(i); ++k) {
+      double v = 0.0;
+      if (vertical) v = 2.0 * VERTICAL_EDDY_VISCOSITY(k, i) / (H1(k, i) * H1(k, i));
+      CELL_THROUGHFLOW(k, i) =
+          0.5 * (std::fabs(U(k, i)) * BHR(k, i) + std::fabs(U(k, i - 1)) * BHR(k, i - 1) +
+                 dx * (std::fabs(W(k, i)) * LAYER_BOTTOM_WIDTH(k, i) +
+                       std::fabs(W(k - 1, i)) * LAYER_BOTTOM_WIDTH(k - 1, i)) +
+                 dx * std::fabs(CELL_AREA(k, i) - CELL_AREA_NEW(k, i)) / DLT + std::fabs(CELL_SOURCE_FLOW(k, i)));
+      const double tau = 1.0 / ((CELL_THROUGHFLOW(k, i) / CELL_AREA_NEW(k, i) + cw) / dx + h + v + 1.0e-20);
+      if (tau < DLT_STABLE) {
+        KLOC = k;
+        ILOC = i;
+        DLT_STABLE = tau;
+        if (fraction * DLT_STABLE < MINDLT) {
+          KMIN = k;
+          IMIN = i;
+        }
+      }
+    }
+  }
+}
+
+// Loop 3 over every waterbody and branch. False when the run must end.
+bool loop_3() {
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    JW = jw;
+    KT = WATERBODY_SURFACE_LAYER(jw);
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+      BRANCH_INDEX = jb;
+      switch (negative_surface_layer(jb)) {
+        case SurfaceTest::fatal: return false;
+        case SurfaceTest::cut_to_minimum: return true;  // straight to the decision
+        case SurfaceTest::thick: break;
+      }
+      stable_steps(jb);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+StepDecision TIME_STEP_DECISION() {
+  if (!loop_3()) return StepDecision::fatal;
+
+  // Accept a step within the stable step, and any step at the minimum.
+  if (DLT <= DLT_STABLE || DLT <= DLT_MINIMUM) return StepDecision::accepted;
+
+  // Reject: cut the step below the stable step that rejected it.
+  DLT = DLT_FRACTION(DLT_INTERVAL) * DLT_STABLE;
+  if (DLT <= DLT_MINIMUM) {
+    write_warning("Computational warning at Julian day = " + F3(JDAY));
+    write_warning(" timestep = " + F3(DLT) + " sec");
+    DLT = DLT_MINIMUM;
+  }
+  NV = NV + 1;
+  RESTORE_SAVED_STATE();
+  return StepDecision::rejected;
+}
+
+void RESTORE_SAVED_STATE() {
+  // 1-8. The fields and the surface layers of the start of the step.
+  copy_whole(SZ, Z);
+  copy_whole(SU, U);
+  copy_whole(SAVED_W, W);
+  copy_whole(SAVED_VERTICAL_EDDY_VISCOSITY, VERTICAL_EDDY_VISCOSITY);
+  copy_whole(SAVED_LAYER_CENTRE_DISTANCE, LAYER_CENTRE_DISTANCE);
+  copy_whole(SAVED_FACE_LAYER_THICKNESS, FACE_LAYER_THICKNESS);
+  copy_whole(SAVED_SEGMENT_SURFACE_LAYER, KTI);
+  copy_whole(SAVED_SURFACE_LAYER_MEAN_WIDTH, SURFACE_LAYER_MEAN_WIDTH);
+  // 9-10. The sources and the friction are placed again by the new attempt.
+  CELL_SOURCE_FLOW.fill(0.0);
+  BOTTOM_FRICTION_TERM.fill(0.0);
+  // 11. The cut step is the reference of the growth limit.
+  DLT_PREVIOUS = DLT;
+  // 12. Surface-cell volumes and widths of the start of the step, over each
+  // branch's whole extent with its boundary segments.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int ktw = WATERBODY_SURFACE_LAYER(jw);
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+      for (int i = BRANCH_UP_SEGMENT(jb) - 1; i <= BRANCH_DOWN_SEGMENT(jb) + 1; ++i) {
+        CELL_VOLUME(ktw, i) = CELL_AREA(ktw, i) * SEGMENT_LENGTH(i);
+        CELL_WIDTH(ktw, i) = BATHYMETRY_WIDTH(KTI(i), i);
+      }
+  }
+  // 13. The stable step starts again from the interval's largest step.
+  DLT_STABLE = DLT_MAXIMUM(DLT_INTERVAL) / DLT_FRACTION(DLT_INTERVAL);
+  // 14. The pipes start again from their state at the start of the attempt.
+  if (PIPES_PRESENT) {
+    copy_whole(PIPE_NODE_DEPTH_SAVED, PIPE_NODE_DEPTH);
+    copy_whole(PIPE_NODE_VELOCITY_SAVED, PIPE_NODE_VELOCITY);
+    copy_whole(PIPE_NODE_VELOCITY_OLD_SAVED, PIPE_NODE_VELOCITY_OLD);
+    copy_whole(PIPE_NODE_DEPTH_OLD_SAVED, PIPE_NODE_DEPTH_OLD);
+    copy_whole(PIPE_TIME_STEP_SAVED, PIPE_TIME_STEP);
+    copy_whole(PIPE_PREVIOUS_FLOW_SAVED, PIPE_PREVIOUS_FLOW);
+  }
+  // 15. The macrophytes of the start of the step.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw)
+    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
+      if (!MACROPHYTE_GROUP_ON(jw, m)) continue;
+      const int kt = WATERBODY_SURFACE_LAYER(jw);
+      for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+        for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
+          const int j0 = MACROPHYTE_COLUMN_AT_SURFACE(i) ? KTI(i) : KTI(i) + 1;
+          for (int k = kt; k <= KBOT(i); ++k) {
+            MAC(k, i, m) = MACROPHYTE_CONCENTRATION_SAVED(k, i, m);
+            for (int j = j0; j <= KBOT(i); ++j) {
+              MACROPHYTE_COLUMN_CONCENTRATION(j, k, i, m) = MACROPHYTE_COLUMN_CONCENTRATION_SAVED(j, k, i, m);
+              MACROPHYTE_COLUMN_MASS(j, k, i, m) = MACROPHYTE_COLUMN_MASS_SAVED(j, k, i, m);
+            }
+          }
+        }
+    }
+}
+
+void ACCEPT_STEP() {
+  // 1. The cell that last limited the step below the run's smallest.
+  TIME_STEP_LIMIT_COUNT(KMIN, IMIN) = TIME_STEP_LIMIT_COUNT(KMIN, IMIN) + 1.0;
+
+  // 2. Depths of the layer bottoms and centres below the surface, from the
+  // upstream boundary segment on. A segment lowered below its bathymetric
+  // bottom counts its surface layer without the added layers' height d; when
+  // that leaves no water above the bed (a dry lowered segment) the layer
+  // counts whole, as at a bathymetric bottom, so no depth turns negative.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int ktw = WATERBODY_SURFACE_LAYER(jw);
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+      for (int i = CUS(jb) - 1; i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
+        const int kb = SEGMENT_ORIGINAL_BOTTOM_LAYER(i);
+        double h = H1(ktw, i);
+        if (KBOT(i) > kb) {
+          const double d = LAYER_TOP_ELEVATION(kb + 1, i) - LAYER_TOP_ELEVATION(KBOT(i) + 1, i);
+          if (H1(ktw, i) - d > 0.0) h = H1(ktw, i) - d;
+        }
+        LAYER_BOTTOM_DEPTH(ktw, i) = h;
+        LAYER_CENTRE_DEPTH(ktw, i) = 0.5 * h;
+        for (int k = ktw + 1; k <= NLAYERS; ++k) {
+          LAYER_BOTTOM_DEPTH(k, i) = LAYER_BOTTOM_DEPTH(k - 1, i) + H1(k, i);
+          LAYER_CENTRE_DEPTH(k, i) = LAYER_CENTRE_DEPTH(k - 1, i) + 0.5 * (H1(k - 1, i) + H1(k, i));
+        }
+      }
+  }
+}
 
 }  // namespace tv

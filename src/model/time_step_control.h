@@ -6,9 +6,18 @@
 
 namespace tv {
 
-// Loop 3: negative surface-layer test, stable step per cell, accept or reject.
+// Loop 3 and the decision: the negative surface-layer test, the stable step of
+// every active cell (s), then accept, or reject with DLT cut, NV counted and
+// the saved state put back (RESTORE_SAVED_STATE). Fatal when a surface layer
+// has no thickness left at the minimum step (tv.err, ERROR_STOP).
 StepDecision TIME_STEP_DECISION();
-// Bookkeeping after acceptance: limit counter, depths of layer bottoms and centres.
+
+// The state that an attempt changes, put back from the copies of the start of
+// the step, for a repeated attempt at the cut DLT.
+void RESTORE_SAVED_STATE();
+
+// Bookkeeping after acceptance: the limit counter, and the depths of the layer
+// bottoms and centres below the surface from the new thicknesses (m).
 void ACCEPT_STEP();
 
 }  // namespace tv

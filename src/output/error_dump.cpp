@@ -36,17 +36,7 @@ void add_row(std::vector<FormatValue>& list, const char* label, const Array<Real
 
 }  // namespace
 
-void WRITE_ERROR_DUMP() {
-  const std::string name = "TVErrordump.opt";
-  UnitFile* f = units::open(ERR_UNIT, name, FileMode::write);
-  if (!f) {
-    // tv.err is closed by now: the reason goes to it appended.
-    if (units::open(ERR_UNIT, "tv.err", FileMode::append)) {
-      model_error("Could not write the error dump " + name);
-      units::close(ERR_UNIT);
-    }
-    return;
-  }
+std::vector<FormatValue> STATE_DUMP_VALUES() {
   std::vector<FormatValue> list;
   add_all(list, "SZ", SZ);
   add_all(list, "Z", Z);
@@ -62,7 +52,21 @@ void WRITE_ERROR_DUMP() {
   add_all(list, "QIN", QIN);
   add_all(list, "QTR", QTR);
   add_all(list, "QWD", QWD);
-  bool ok = f->write(list_directed(list)) && f->write("\n");
+  return list;
+}
+
+void WRITE_ERROR_DUMP() {
+  const std::string name = "TVErrordump.opt";
+  UnitFile* f = units::open(ERR_UNIT, name, FileMode::write);
+  if (!f) {
+    // tv.err is closed by now: the reason goes to it appended.
+    if (units::open(ERR_UNIT, "tv.err", FileMode::append)) {
+      model_error("Could not write the error dump " + name);
+      units::close(ERR_UNIT);
+    }
+    return;
+  }
+  bool ok = f->write(list_directed(STATE_DUMP_VALUES())) && f->write("\n");
   ok = units::close(ERR_UNIT) && ok;
   if (!ok && units::open(ERR_UNIT, "tv.err", FileMode::append)) {
     model_error("Could not write the error dump " + name);

@@ -22,6 +22,7 @@
 #include "common/text_io.h"
 #include "common/units.h"
 #include "common/named_views.h"
+#include "model/end_of_step_update.h"
 #include "output/error_dump.h"
 #include "output/output_text.h"
 #include "output/pending_state.h"

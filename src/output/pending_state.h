@@ -20,9 +20,5 @@
 
 namespace tv {
 
-// Time-step bookkeeping of the end-of-step update.
-inline double ELTMJD = 0.0;
-inline double DLTAV = 0.0;
-inline double JDMIN = 0.0;
 
 }  // namespace tv

@@ -15,6 +15,7 @@
 #include "common/model_arrays.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
+#include "model/end_of_step_update.h"
 #include "setup/setup_phases.h"
 
 namespace tv {
@@ -81,6 +82,9 @@ void SET_START_TIME() {
     MINDLT = DLT;
     NIT = 0;
     NV = 0;
+    // The step statistics of an earlier run in this process do not carry over.
+    DLTAV = 0.0;
+    JDMIN = 0.0;
 
     DLT_INTERVAL = 1;
     RESTART_OUTPUT_DATE_INDEX = 1;
@@ -133,6 +137,9 @@ void SET_START_TIME() {
   DAY_OF_YEAR = whole_day;
   if (RESTART_IN) DAY_OF_YEAR = whole_day - days_of_years(START_YEAR, YEAR);
   NEXT_WHOLE_DAY = whole_day + 1;
+
+  // The days run so far, also before a restarted run takes its first step.
+  ELTMJD = JDAY - START_DAY;
 
   // 5. The stable step of the current interval.
   DLT_STABLE = DLT_MAXIMUM(DLT_INTERVAL) / DLT_FRACTION(DLT_INTERVAL);

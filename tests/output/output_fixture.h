@@ -17,6 +17,7 @@
 #include "input/reader_state.h"
 #include "kinetics/kinetics.h"
 #include "model/branch_junction.h"
+#include "model/end_of_step_update.h"
 #include "output/pending_state.h"
 #include "structures/pipe_flow.h"
 #include "structures/sources_sinks.h"

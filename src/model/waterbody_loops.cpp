@@ -1,9 +1,39 @@
 // The hydrodynamic waterbody loops of an attempt.
 #include "model/waterbody_loops.h"
 
+#include "common/model_arrays.h"
+#include "common/run_state.h"
+#include "model/boundary_columns.h"
+#include "model/eddy_viscosity.h"
+#include "model/hydrostatic_pressure.h"
+#include "model/junction_momentum.h"
+#include "model/momentum_terms.h"
+#include "model/stress_terms.h"
+#include "model/vertical_mixing.h"
+#include "model/water_surface_sums.h"
+#include "model/wind_shear.h"
+
 namespace tv {
 
-void WATERBODY_LOOP_1() {}
+void WATERBODY_LOOP_1() {
+  for (JW = 1; JW <= NWATERBODIES; ++JW) {
+    KT = WATERBODY_SURFACE_LAYER(JW);
+    // Branch by branch: a later branch sees what the earlier ones left.
+    for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
+      BOUNDARY_COLUMNS();
+      HYDROSTATIC_PRESSURE();
+      SURFACE_WIND_DRAG();
+      for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT - 1; ++I) {
+        SURFACE_WIND_SHEAR();
+        JUNCTION_MOMENTUM();
+      }
+      VERTICAL_MIXING(KEPS_CLOSURE_ON(JW));
+      STRESS_TERMS();
+      MOMENTUM_TERMS();
+      WATER_SURFACE_SUMS();
+    }
+  }
+}
 
 void WATERBODY_LOOP_2() {}
 

@@ -15,6 +15,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "model/eddy_viscosity.h"
 #include "setup/initial_conditions.h"
 #include "setup/initial_geometry.h"
 #include "setup/pending_operations.h"
@@ -88,7 +89,7 @@ void kinetic_rates() {
 void INITIALIZE_MODEL() {
   // 1-11. State reset, start-up defaults, option words, branch boundaries,
   // kinetic-flux names, rates and slopes, start time and schedules,
-  // structures and constituent lists.
+  // structures (junctions across waterbodies refused) and constituent lists.
   RESET_STATE();
   SET_START_VALUES();
   DECODE_OPTION_WORDS();
@@ -99,10 +100,12 @@ void INITIALIZE_MODEL() {
   CONVERT_RATES();
   SET_START_TIME();
   CONNECT_STRUCTURES();
+  REFUSE_WATERBODY_JUNCTIONS();
   if (CONSTITUENTS_ON) BUILD_CONSTITUENT_LISTS();
 
-  // 12. Run texts.
+  // 12. Run texts, and the closures' notes for the run.
   set_run_texts();
+  NOTE_CLOSURES();
 
   // 13. Initial geometry.
   INITIAL_GEOMETRY();

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/closure_notes.h"
 #include "test_support.h"
 
 namespace tv {
@@ -37,7 +38,7 @@ TEST(CaseExampleInputs, ReservoirRunsWithItsBoundaryFiles) {
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ");
   EXPECT_FALSE(exists("tv.err"));
-  EXPECT_FALSE(exists("tv.wrn"));
+  EXPECT_EQ(read_file("tv.wrn"), keps_stand_in_note());
 }
 
 // Meteorology, an inflow and an outflow file each cut after day 90 of the run
@@ -51,7 +52,7 @@ TEST(CaseExampleInputs, BoundaryFileEndingBeforeTheEndDayLeavesItsLastRecordWith
     EXPECT_EQ(r.exit_status, 0) << name;
     EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ") << name;
     EXPECT_FALSE(exists("tv.err")) << name;
-    EXPECT_EQ(read_file("tv.wrn"), "Input file " + std::string(name) +
+    EXPECT_EQ(read_file("tv.wrn"), keps_stand_in_note() + "Input file " + std::string(name) +
                                        " ends after its record of day 90.000; that record stays in force to the end "
                                        "of the run\n");
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/boundary_files.h"
+#include "support/closure_notes.h"
 #include "support/read_case.h"
 #include "test_support.h"
 
@@ -50,7 +51,7 @@ TEST(CaseProgram, MinimalCaseRunsToNormalTermination) {
   EXPECT_EQ(r.output.substr(0, 10), "Executing\n");
   EXPECT_EQ(r.output.substr(10, 22), "Normal termination at ");
   EXPECT_FALSE(exists("tv.err"));
-  EXPECT_FALSE(exists("tv.wrn"));
+  EXPECT_EQ(read_file("tv.wrn"), keps_stand_in_note());
 }
 
 }  // namespace

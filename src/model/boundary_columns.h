@@ -1,0 +1,21 @@
+// Boundary columns of a branch: the temperatures (deg C), concentrations
+// (g/m^3) and densities (kg/m^3) of the two boundary segments that its end
+// kinds prescribe, the upstream inflow with its temperature and
+// concentrations, and the segment range of the branch's hydrodynamic loops.
+#pragma once
+
+#include <cstdint>
+
+namespace tv {
+
+// First and last segment of the current branch's hydrodynamic loops: the
+// boundary segment is included at an end with a head boundary.
+inline int32_t LOOP_FIRST_SEGMENT = 0;
+inline int32_t LOOP_LAST_SEGMENT = 0;
+
+// For the branch BRANCH_INDEX of the waterbody JW (surface layer KT): sets
+// CURRENT_UPSTREAM_SEGMENT, CURRENT_DOWNSTREAM_SEGMENT, the loop range, QIN,
+// TIN and CIN of the branch, and the columns CUS-1 and the last segment + 1.
+void BOUNDARY_COLUMNS();
+
+}  // namespace tv

@@ -1,0 +1,85 @@
+// Sums of the water-surface equation per segment: the face's areas over
+// their densities (m^5/kg), the explicit net outflow of the segment with its
+// sources and the junction momentum (m^3/s), and the face's explicit
+// momentum terms summed over its layers (m^3/s^2). The first segment has no
+// face upstream; a downstream flow boundary takes the structure outflow for
+// its face; a head face carries pressure, friction, wind and gravity only.
+#include "model/water_surface_sums.h"
+
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/run_state.h"
+
+namespace tv {
+
+void WATER_SURFACE_SUMS() {
+  const int32_t b = BRANCH_INDEX;
+  const int32_t us = CURRENT_UPSTREAM_SEGMENT;
+  const int32_t ds = CURRENT_DOWNSTREAM_SEGMENT;
+  auto& jma = JUNCTION_MOMENTUM_ALONG;
+
+  for (I = us - 1; I <= ds + 1; ++I) {
+    Z_EQ_AREA_DENSITY_SUM(I) = 0.0;
+    Z_EQ_RHS(I) = 0.0;
+    Z_EQ_MOMENTUM_SUM(I) = 0.0;
+  }
+
+  // The faces inside the branch.
+  for (I = us; I <= ds - 1; ++I) {
+    for (K = KT; K <= FACE_BOTTOM_LAYER(I); ++K)
+      Z_EQ_AREA_DENSITY_SUM(I) = Z_EQ_AREA_DENSITY_SUM(I) + (CELL_AREA(K, I + 1) / RHO(K, I + 1) + CELL_AREA(K, I) / RHO(K, I));
+    for (K = KT; K <= KBOT(I); ++K) {
+      Z_EQ_RHS(I) = Z_EQ_RHS(I) + (((U(K, I) * FACE_AREA(K, I) - U(K, I - 1) * FACE_AREA(K, I - 1)) - CELL_SOURCE_FLOW(K, I)) +
+                                   (jma(K, I) - jma(K, I - 1)) * DLT);
+      Z_EQ_MOMENTUM_SUM(I) =
+          Z_EQ_MOMENTUM_SUM(I) + ((((((0.0 - BOTTOM_FRICTION_TERM(K, I)) + SHEAR_STRESS_TERM(K, I)) -
+                                     HORIZONTAL_ADVECTION_TERM(K, I)) +
+                                    HORIZONTAL_DIFFUSION_TERM(K, I)) -
+                                   PRESSURE_GRADIENT_TERM(K, I)) +
+                                  GRAVITY_SLOPE_TERM(K, I));
+    }
+  }
+
+  // The first segment has no face upstream of it.
+  Z_EQ_RHS(us) = 0.0;
+  for (K = KT; K <= KBOT(us); ++K)
+    Z_EQ_RHS(us) = Z_EQ_RHS(us) + ((U(K, us) * FACE_AREA(K, us) - CELL_SOURCE_FLOW(K, us)) + jma(K, us) * DLT);
+
+  // Downstream flow boundary: the last segment empties through its structures.
+  if (BRANCH_DOWNSTREAM_FLOW_BOUNDARY(b))
+    for (K = KT; K <= KBOT(ds); ++K)
+      Z_EQ_RHS(ds) = Z_EQ_RHS(ds) + (((0.0 - U(K, ds - 1) * FACE_AREA(K, ds - 1)) - CELL_SOURCE_FLOW(K, ds)) +
+                                     (jma(K, ds) - jma(K, ds - 1)) * DLT + QOUT(K, b));
+
+  // Upstream head: its face joins the equation of the first segment.
+  if (UPSTREAM_HEAD_BOUNDARY(b)) {
+    for (K = KT; K <= FACE_BOTTOM_LAYER(us - 1); ++K)
+      Z_EQ_AREA_DENSITY_SUM(us - 1) =
+          Z_EQ_AREA_DENSITY_SUM(us - 1) + (CELL_AREA(K, us) / RHO(K, us) + CELL_AREA(K, us - 1) / RHO(K, us - 1));
+    for (K = KT; K <= KBOT(us); ++K) {
+      Z_EQ_RHS(us) = Z_EQ_RHS(us) - U(K, us - 1) * FACE_AREA(K, us - 1);
+      Z_EQ_MOMENTUM_SUM(us - 1) =
+          Z_EQ_MOMENTUM_SUM(us - 1) - (((BOTTOM_FRICTION_TERM(K, us - 1) - SHEAR_STRESS_TERM(K, us - 1)) +
+                                        PRESSURE_GRADIENT_TERM(K, us - 1)) -
+                                       GRAVITY_SLOPE_TERM(K, us - 1));
+    }
+  }
+
+  // Downstream head.
+  if (DOWNSTREAM_HEAD_BOUNDARY(b)) {
+    for (K = KT; K <= FACE_BOTTOM_LAYER(ds); ++K)
+      Z_EQ_AREA_DENSITY_SUM(ds) =
+          Z_EQ_AREA_DENSITY_SUM(ds) + (CELL_AREA(K, ds + 1) / RHO(K, ds + 1) + CELL_AREA(K, ds) / RHO(K, ds));
+    for (K = KT; K <= KBOT(ds); ++K) {
+      Z_EQ_RHS(ds) = Z_EQ_RHS(ds) + (((U(K, ds) * FACE_AREA(K, ds) - U(K, ds - 1) * FACE_AREA(K, ds - 1)) -
+                                      CELL_SOURCE_FLOW(K, ds)) +
+                                     (jma(K, ds) - jma(K, ds - 1)) * DLT);
+      Z_EQ_MOMENTUM_SUM(ds) =
+          Z_EQ_MOMENTUM_SUM(ds) + ((((0.0 - BOTTOM_FRICTION_TERM(K, ds)) + SHEAR_STRESS_TERM(K, ds)) -
+                                    PRESSURE_GRADIENT_TERM(K, ds)) +
+                                   GRAVITY_SLOPE_TERM(K, ds));
+    }
+  }
+}
+
+}  // namespace tv

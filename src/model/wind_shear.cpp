@@ -1,0 +1,64 @@
+// Surface wind shear and waves. The measured wind is carried to 10 m by the
+// logarithmic profile over the roughness height, optionally raised for a
+// short fetch, and gives a drag coefficient by speed band. The stress it
+// exerts, CD W^2 rho_air / 1000 (m^2/s^2, per unit water density), drives the
+// surface layer along the segment; its component across the segment feeds
+// the mixing. Below the surface the wind's share decays as exp(-2 k d) with
+// the deep-water wave number k = 4 pi^2 / (g T^2) of the wave period T that
+// wind and fetch produce, d the depth of a layer's bottom (m).
+#include "model/wind_shear.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/constants.h"
+#include "common/model_arrays.h"
+#include "common/run_state.h"
+
+namespace tv {
+
+double SURFACE_DRAG_COEFFICIENT(double w) {
+  if (w >= 15.0) return 0.0026;
+  if (w >= 4.0) return 0.0005 * std::sqrt(w);
+  if (w >= 0.5) return 0.0044 * std::pow(w, -1.15);
+  return 0.01;
+}
+
+void SURFACE_WIND_DRAG() {
+  const int32_t w = JW;
+  const int32_t b = BRANCH_INDEX;
+  const double z0 = WIND_ROUGHNESS_HEIGHT(w);
+  const double zm = WIND_HEIGHT(w);
+  for (I = CURRENT_UPSTREAM_SEGMENT - 1; I <= CURRENT_DOWNSTREAM_SEGMENT + 1; ++I) {
+    // speed at the 10 m reference height
+    WIND_SPEED_10M(I) = WIND_SPEED(w) * WIND_SHELTER(I) * std::log(10.0 / z0) / std::log(zm / z0);
+    // fetch: upwind distance along the branch, at least the segment's length
+    WIND_FETCH(I) = DISTANCE_FROM_BRANCH_START(I, b);
+    if (std::cos(PHI(w) - SEGMENT_ORIENTATION(I)) < 0.0) WIND_FETCH(I) = DISTANCE_FROM_BRANCH_END(I, b);
+    if (WIND_FETCH(I) <= 0.0) WIND_FETCH(I) = SEGMENT_LENGTH(I);
+    // a short fetch raises the overwater wind
+    if (WIND_FETCH_ON(w)) {
+      const double x = 0.8 * std::log(0.5 * WIND_FETCH(I)) - 1.0718;
+      WIND_SPEED_10M(I) = WIND_SPEED_10M(I) * (5.0 * x + 4.6052) / (3.0 * x + 9.2103);
+    }
+    WIND_DRAG_COEFFICIENT(I) = SURFACE_DRAG_COEFFICIENT(WIND_SPEED_10M(I));
+  }
+}
+
+void SURFACE_WIND_SHEAR() {
+  const int32_t w = JW;
+  const double speed = WIND_SPEED_10M(I);
+  const double theta = PHI(w) - SEGMENT_ORIENTATION(I);
+  const double cd = WIND_DRAG_COEFFICIENT(I);
+  // stresses along the segment (signed) and across it
+  WIND_SHEAR_ALONG_SEGMENT(I) = cd * speed * speed * AIR_DENSITY / 1000.0 * std::cos(theta) * ICE_FREE_FACTOR(I);
+  WIND_STRESS(I) = cd * speed * speed * AIR_DENSITY / 1000.0 * std::fabs(std::sin(theta)) * ICE_FREE_FACTOR(I);
+  // wave period and the decay rate of the stress with depth
+  double period = 0.0;
+  if (speed != 0.0) period = 0.0695 * std::pow(WIND_FETCH(I), 0.233) * std::pow(speed, 0.534);
+  const double a = 0.0 - (8.0 * PI * PI) / (GRAVITY * period * period + 1e-20);
+  for (K = KT; K <= FACE_BOTTOM_LAYER(I); ++K)
+    WIND_STRESS_DECAY(K, I) = std::exp(std::max(a * LAYER_BOTTOM_DEPTH(K, I), -30.0));
+}
+
+}  // namespace tv

@@ -8,8 +8,11 @@
 #include "model/hydrostatic_pressure.h"
 #include "model/junction_momentum.h"
 #include "model/momentum_terms.h"
+#include "model/new_velocities.h"
 #include "model/stress_terms.h"
+#include "model/surface_layer_update.h"
 #include "model/vertical_mixing.h"
+#include "model/water_surface_solve.h"
 #include "model/water_surface_sums.h"
 #include "model/wind_shear.h"
 
@@ -35,6 +38,19 @@ void WATERBODY_LOOP_1() {
   }
 }
 
-void WATERBODY_LOOP_2() {}
+// Each branch is solved whole before the next, so a branch that joins one
+// solved earlier in the pass sees its new surface.
+void WATERBODY_LOOP_2() {
+  for (JW = 1; JW <= NWATERBODIES; ++JW) {
+    KT = WATERBODY_SURFACE_LAYER(JW);
+    for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
+      CURRENT_UPSTREAM_SEGMENT = CUS(BRANCH_INDEX);
+      CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(BRANCH_INDEX);
+      SOLVE_WATER_SURFACE();
+      UPDATE_SURFACE_LAYER();
+      UPDATE_VELOCITIES();
+    }
+  }
+}
 
 }  // namespace tv

@@ -44,6 +44,12 @@ TEST(CaseProgram, MinimalCaseRunsToNormalTermination) {
   ControlFile c;
   c.set(5, 1, 2, "60.0");  // the run ends on its start day, after one step
   write_case(c);
+  // The surface inside layer 2, so that the step leaves no warning: one above
+  // the top of layer 2 is warned about.
+  std::string bth = read_file("bth1.npt");
+  for (std::size_t p = bth.find("   104.5"); p != std::string::npos; p = bth.find("   104.5", p))
+    bth.replace(p, 8, "   103.5");
+  write_file("bth1.npt", bth);
   write_boundary_files(c.shape());
   write_file("el_obs.npt", observed_elevations());
   ProgramResult r = run_program(TV_PROGRAM);

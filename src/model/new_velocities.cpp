@@ -1,0 +1,206 @@
+// New velocities of one branch: U at every face (m/s, positive downstream)
+// from the old face momentum carried to the new face area plus DLT times the
+// explicit terms (friction, wind and interface shear, advection, diffusion,
+// gravity along the slope, junction momentum) and the pressure gradient of
+// the new surface; optionally the vertical viscosity solved implicitly; every
+// face flow then corrected so that the flows follow the surface storage
+// change and the sources of each segment; finally W at the bottom face of
+// every cell (m/s, positive downwards) from the continuity of the cells
+// below the surface.
+#include "model/new_velocities.h"
+
+#include "common/constants.h"
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/run_state.h"
+#include "model/branch_junction.h"
+#include "model/tridiagonal_solve.h"
+
+namespace tv {
+
+namespace {
+
+// Open area and flow of face i over its common layers, barrier cells left out.
+void face_area_and_flow(int i, int kt, double& a, double& q) {
+  a = 0.0;
+  q = 0.0;
+  for (int k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
+    if (BARRIER_CELL(k, i)) continue;
+    a = a + BHR(k, i);
+    q = q + U(k, i) * BHR(k, i);
+  }
+}
+
+double segment_source_flow(int i, int kt) {
+  double s = 0.0;
+  for (int k = kt; k <= KBOT(i); ++k) s = s + CELL_SOURCE_FLOW(k, i);
+  return s;
+}
+
+// Spread the difference between the continuity flow and the velocity flow of
+// face i over its open layers as one velocity increment.
+void correct_face(int i, int kt, double a) {
+  for (int k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
+    if (BARRIER_CELL(k, i)) {
+      U(k, i) = 0.0;
+    } else {
+      U(k, i) = U(k, i) + (QC(i) - Q(i)) / a;
+      if (Q(i) != 0.0) FLOW_CORRECTION_RATIO(i) = (Q(i) - QC(i)) / Q(i) * 100.0;
+    }
+  }
+}
+
+// Velocity of a head face from its old momentum and the terms that act there
+// (no advection or diffusion at a head face).
+void head_face(int i, int kt, int kb, double dlt) {
+  for (int k = kt; k <= kb; ++k)
+    U(k, i) = (FACE_AREA(k, i) * U(k, i) + dlt * ((0.0 - BOTTOM_FRICTION_TERM(k, i)) + SHEAR_STRESS_TERM(k, i) -
+                                                   SURFACE_PRESSURE_GRADIENT_TERM(k, i) + GRAVITY_SLOPE_TERM(k, i))) /
+              BHR(k, i);
+}
+
+}  // namespace
+
+void UPDATE_VELOCITIES() {
+  const int b = BRANCH_INDEX;
+  const int w = JW;
+  const int us = CURRENT_UPSTREAM_SEGMENT;
+  const int ds = CURRENT_DOWNSTREAM_SEGMENT;
+  const int kt = KT;
+  const double cs = SLOPE_COSINE(b);
+  const double g = GRAVITY;
+  const double dlt = DLT;
+
+  // Loop range: the boundary segments of head ends belong to it.
+  LOOP_FIRST_SEGMENT = UPSTREAM_HEAD_BOUNDARY(b) ? us - 1 : us;
+  LOOP_LAST_SEGMENT = DOWNSTREAM_HEAD_BOUNDARY(b) ? ds + 1 : ds;
+  const int first = LOOP_FIRST_SEGMENT;
+  const int last = LOOP_LAST_SEGMENT;
+
+  // Hydrostatic pressure at the bottom of each cell, new thicknesses.
+  for (int i = first; i <= last; ++i)
+    for (int k = kt; k <= KBOT(i); ++k)
+      LAYER_PRESSURE(k, i) = LAYER_PRESSURE(k - 1, i) + RHO(k, i) * g * H1(k, i) * cs;
+
+  // Pressure gradient of the new level across each face.
+  for (int i = first; i <= last - 1; ++i) {
+    const double f = PRESSURE_GRADIENT_FACTOR(i);
+    SURFACE_PRESSURE_GRADIENT_TERM(kt, i) = f * (SURFACE_LAYER_MEAN_WIDTH(i) + SURFACE_LAYER_MEAN_WIDTH(i + 1)) * 0.5 *
+                                            (H1(kt, i + 1) * LAYER_PRESSURE(kt, i + 1) - H1(kt, i) * LAYER_PRESSURE(kt, i));
+    for (int k = kt + 1; k <= FACE_BOTTOM_LAYER(i); ++k)
+      SURFACE_PRESSURE_GRADIENT_TERM(k, i) =
+          f * FACE_AREA(k, i) *
+          ((LAYER_PRESSURE(k - 1, i + 1) - LAYER_PRESSURE(k - 1, i)) + (LAYER_PRESSURE(k, i + 1) - LAYER_PRESSURE(k, i)));
+  }
+
+  // Velocities at the branch ends.
+  if (BRANCH_UPSTREAM_FLOW_BOUNDARY(b) && !UPSTREAM_FROM_BRANCH(b)) {
+    PLACE_BRANCH_INFLOW();
+    for (int k = kt; k <= KBOT(us); ++k) U(k, us - 1) = BRANCH_INFLOW_LAYER_FRACTION(k, b) * QIN(b) / BHR(k, us - 1);
+  } else if (BRANCH_UPSTREAM_FLOW_BOUNDARY(b) && UPSTREAM_FROM_BRANCH(b)) {
+    KQIN(b) = kt;
+    INFLOW_BOTTOM_LAYER(b) = KBOT(us);
+    const int hb = UPSTREAM_HEAD_BRANCH(b);
+    if (hb >= FIRST_BRANCH(w) && hb <= LAST_BRANCH(w)) {
+      // same layers on both sides: the joining segment's outflow per layer
+      const int h = UPSTREAM_HEAD_SEGMENT(b);
+      for (int k = kt; k <= KBOT(us); ++k) U(k, us - 1) = U(k, h) * BHR(k, h) / BHR(k, us - 1);
+    } else {
+      JUNCTION_FACE_AVERAGE();
+    }
+  }
+  if (BRANCH_DOWNSTREAM_FLOW_BOUNDARY(b))
+    for (int k = kt; k <= KBOT(ds); ++k) U(k, ds) = QOUT(k, b) / BHR(k, ds);
+  if (UPSTREAM_HEAD_BOUNDARY(b)) head_face(us - 1, kt, KBOT(us - 1), dlt);
+  if (DOWNSTREAM_HEAD_BOUNDARY(b)) head_face(ds, kt, KBOT(ds + 1), dlt);
+
+  // Interior faces: the old momentum carried to the new face area, every
+  // term explicit but the pressure gradient of the new surface.
+  for (int i = us; i <= ds - 1; ++i) {
+    for (int k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
+      U(k, i) = FACE_AREA(k, i) * U(k, i) / BHR(k, i) +
+                dlt *
+                    ((0.0 - BOTTOM_FRICTION_TERM(k, i)) + SHEAR_STRESS_TERM(k, i) - VERTICAL_ADVECTION_TERM(k, i) +
+                     VERTICAL_ADVECTION_TERM(k - 1, i) - HORIZONTAL_ADVECTION_TERM(k, i) +
+                     HORIZONTAL_DIFFUSION_TERM(k, i) - SURFACE_PRESSURE_GRADIENT_TERM(k, i) +
+                     GRAVITY_SLOPE_TERM(k, i) + JUNCTION_MOMENTUM_ALONG(k, i) / H2(k, i)) /
+                    BHR(k, i);
+      if (BARRIER_CELL(k, i)) U(k, i) = 0.0;
+    }
+  }
+
+  // Vertical viscosity, implicit: one column per face. The faces above the
+  // surface layer and below the face's bottom layer act as walls with the
+  // viscosity that stands there.
+  if (IMPLICIT_VERTICAL_VISCOSITY(w)) {
+    VERTICAL_TRIDIAG_LOWER.fill(0.0);
+    VERTICAL_TRIDIAG_DIAGONAL.fill(0.0);
+    VERTICAL_TRIDIAG_UPPER.fill(0.0);
+    VERTICAL_TRIDIAG_RHS.fill(0.0);
+    for (int i = first; i <= last - 1; ++i) {
+      const int kb = FACE_BOTTOM_LAYER(i);
+      for (int k = kt; k <= kb; ++k) {
+        VERTICAL_TRIDIAG_LOWER(k, i) = 0.0 - (dlt / BHR(k, i)) * VERTICAL_EDDY_VISCOSITY(k - 1, i) *
+                                                 (BHR(k - 1, i) / FACE_LAYER_THICKNESS(k - 1, i) + FACE_WIDTH(k, i)) /
+                                                 (LAYER_CENTRE_DISTANCE_NEW(k - 1, i) + LAYER_CENTRE_DISTANCE_NEW(k - 1, i + 1));
+        VERTICAL_TRIDIAG_UPPER(k, i) = 0.0 - (dlt / BHR(k, i)) * VERTICAL_EDDY_VISCOSITY(k, i) *
+                                                 (BHR(k, i) / FACE_LAYER_THICKNESS(k, i) + FACE_WIDTH(k + 1, i)) /
+                                                 (LAYER_CENTRE_DISTANCE_NEW(k, i) + LAYER_CENTRE_DISTANCE_NEW(k, i + 1));
+        VERTICAL_TRIDIAG_DIAGONAL(k, i) = 1.0 - VERTICAL_TRIDIAG_LOWER(k, i) - VERTICAL_TRIDIAG_UPPER(k, i);
+        VERTICAL_TRIDIAG_RHS(k, i) = U(k, i);
+      }
+      TRIDIAGONAL_SOLVE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i), &VERTICAL_TRIDIAG_UPPER(1, i),
+                        &VERTICAL_TRIDIAG_RHS(1, i), kt, kb, NLAYERS, &U(1, i));
+    }
+  }
+
+  // Continuity: each face flow follows from the reference face at the far
+  // end, the storage change of the surface cells and the sources between.
+  if (UPSTREAM_HEAD_BOUNDARY(b)) {
+    Q(ds) = 0.0;
+    for (int k = kt; k <= KBOT(ds); ++k) Q(ds) = Q(ds) + U(k, ds) * BHR(k, ds);
+    SEGMENT_SOURCE_FLOW(ds) = segment_source_flow(ds, kt);
+    QC(ds) = Q(ds);
+    for (int i = ds - 1; i >= us - 1; --i) {
+      double a = 0.0;
+      SEGMENT_SOURCE_FLOW(i) = segment_source_flow(i, kt);
+      face_area_and_flow(i, kt, a, Q(i));
+      QC(i) = QC(i + 1) + (CELL_AREA_NEW(kt, i + 1) - CELL_AREA(kt, i + 1)) * SEGMENT_LENGTH(i + 1) / dlt -
+              SEGMENT_SOURCE_FLOW(i + 1);
+      correct_face(i, kt, a);
+    }
+  } else {
+    Q(us - 1) = 0.0;
+    for (int k = kt; k <= KBOT(us); ++k) Q(us - 1) = Q(us - 1) + U(k, us - 1) * BHR(k, us - 1);
+    QC(us - 1) = Q(us - 1);
+    const int end = BRANCH_DOWNSTREAM_FLOW_BOUNDARY(b) ? ds - 1 : ds;
+    for (int i = us; i <= end; ++i) {
+      double a = 0.0;
+      SEGMENT_SOURCE_FLOW(i) = segment_source_flow(i, kt);
+      face_area_and_flow(i, kt, a, Q(i));
+      QC(i) = QC(i - 1) - (CELL_AREA_NEW(kt, i) - CELL_AREA(kt, i)) * SEGMENT_LENGTH(i) / dlt + SEGMENT_SOURCE_FLOW(i);
+      correct_face(i, kt, a);
+    }
+  }
+
+  // Flows through the head faces.
+  if (UPSTREAM_HEAD_BOUNDARY(b))
+    for (int k = kt; k <= KBOT(us - 1); ++k) UPSTREAM_HEAD_FLOW(k, b) = U(k, us - 1) * BHR(k, us - 1);
+  if (DOWNSTREAM_HEAD_BOUNDARY(b))
+    for (int k = kt; k <= KBOT(ds + 1); ++k) DOWNSTREAM_HEAD_FLOW(k, b) = U(k, ds) * BHR(k, ds);
+
+  // Vertical velocities from the continuity of each cell below the surface,
+  // from the bottom face of the bottom cell (no flow) upwards; the surface
+  // cell's imbalance is the movement of the surface itself.
+  for (int i = us; i <= ds; ++i) {
+    for (int k = KBOT(i) - 1; k >= kt; --k) {
+      W(k, i) = (W(k + 1, i) * LAYER_BOTTOM_WIDTH(k + 1, i) +
+                 ((FULL_FACE_AREA(k + 1, i) * U(k + 1, i) - FULL_FACE_AREA(k + 1, i - 1) * U(k + 1, i - 1)) -
+                  CELL_SOURCE_FLOW(k + 1, i)) /
+                     SEGMENT_LENGTH(i)) /
+                LAYER_BOTTOM_WIDTH(k, i);
+    }
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,18 @@
+// The new geometry of the surface layer of one branch after the water-surface
+// solve: the layer that holds the surface, its thickness, widths, areas,
+// volumes and face values, and the surface elevation.
+#pragma once
+
+namespace tv {
+
+// Branch BRANCH_INDEX of waterbody JW (surface layer KT), segments
+// CURRENT_UPSTREAM_SEGMENT-1..CURRENT_DOWNSTREAM_SEGMENT+1: only row KT of
+// the layer arrays changes. Writes Z and KTI (a surface that crossed a layer
+// face), CELL_WIDTH, H1, LAYER_CENTRE_DISTANCE_NEW, CELL_AREA_NEW,
+// SURFACE_LAYER_MEAN_WIDTH, CELL_VOLUME, FACE_LAYER_THICKNESS, BHR, ELWS,
+// BRANCH_SURFACE_VOLUME_CHANGE, the layer-2 warning and, with macrophytes,
+// the macrophyte columns at the surface. Sets the shared index I for the
+// sloped-wall geometry it calls.
+void UPDATE_SURFACE_LAYER();
+
+}  // namespace tv

@@ -63,9 +63,5 @@ inline int32_t OTHER_BRANCH_INDEX = 0;
 // Segment range of the branch that an operation works on.
 inline int32_t CURRENT_UPSTREAM_SEGMENT = 0;
 inline int32_t CURRENT_DOWNSTREAM_SEGMENT = 0;
-// First and last segment of a branch's hydrodynamic loops: the current
-// segments, widened by the boundary segment at a head end.
-inline int32_t LOOP_FIRST_SEGMENT = 0;
-inline int32_t LOOP_LAST_SEGMENT = 0;
 
 }  // namespace tv

@@ -20,5 +20,4 @@
 
 namespace tv {
 
-
 }  // namespace tv

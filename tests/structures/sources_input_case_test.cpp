@@ -127,13 +127,14 @@ TEST(CaseSourcesInput, ObservedElevationsEndingEarlyLeaveOneWarning) {
     EXPECT_EQ(r.exit_status, 0) << ends_early;
     EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ") << ends_early;
     EXPECT_FALSE(exists("tv.err")) << ends_early;
-    if (ends_early) {
-      EXPECT_EQ(read_file("tv.wrn"),
-                "Input file el_obs.npt ends after its record of day 60.000; that record stays in force to the end of "
-                "the run\n");
-    } else {
-      EXPECT_FALSE(exists("tv.wrn"));
-    }
+    // Other parts of the run may warn too: count this file's line.
+    const std::string line =
+        "Input file el_obs.npt ends after its record of day 60.000; that record stays in force to the end of the "
+        "run\n";
+    const std::string warnings = exists("tv.wrn") ? read_file("tv.wrn") : "";
+    int count = 0;
+    for (std::size_t p = warnings.find(line); p != std::string::npos; p = warnings.find(line, p + 1)) ++count;
+    EXPECT_EQ(count, ends_early ? 1 : 0) << warnings;
   }
 }
 

@@ -76,8 +76,11 @@ inline std::string control_file_head(const DimensionCards& d = {}) {
   return s;
 }
 
+// el_obs.npt: three header lines and one record (day, a value, the observed
+// elevation, a value, 12 columns each) beyond any run's end.
 inline std::string observed_elevations() {
-  return "observed elevations\nJDAY        ELEV1       ELEV2\n\n";
+  return "observed elevations\nJDAY        ELEV1       ELEV2       ELEV3\n\n"
+         "     99999.0       100.0       100.0       100.0\n";
 }
 
 }  // namespace tv::testing

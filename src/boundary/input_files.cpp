@@ -212,11 +212,39 @@ int32_t next_unit() {
 
 UnitFile& file_on(int32_t unit) { return *units::get(unit); }
 
+// Values that no record may give below 0: a negative wind speed makes the
+// evaporation's wind function not a number, and a negative precipitation rate
+// would draw water out of the surface as if it fell.
+struct NonNegativeValue {
+  std::string_view name;
+  std::string_view what;
+};
+constexpr NonNegativeValue NON_NEGATIVE_VALUES[] = {
+    {"WIND_SPEED_NEXT", "a wind speed must not be negative"},
+    {"PR_NEXT", "a precipitation rate must not be negative"},
+};
+
+// Refuse a negative value of the record just read from unit where its name
+// asks for it. These values stand on a record's first line.
+void refuse_negative_values(int32_t unit, NameList names) {
+  if (names.empty()) return;
+  for (std::size_t j = 0; j < record.values.size(); ++j) {
+    const std::string_view name = names[std::min(j, names.size() - 1)];
+    for (const NonNegativeValue& v : NON_NEGATIVE_VALUES)
+      if (name == v.name && record.values[j] < 0.0) {
+        const int first = record_value_column(static_cast<int>(j));
+        raise_input_error(file_on(unit).path(), record.line_number, first, first + 7, name, v.what,
+                          field_text(record.first_line, first, 8));
+      }
+  }
+}
+
 // The first record of a file, into day and record; a file without any record
 // is an input error.
 void read_first_record(int32_t unit, RecordLayout layout, int nvalues, std::string_view day_name, NameList names,
                        double& day) {
   read_input_record(file_on(unit), layout, nvalues, day_name, names, record, AtEnd::first_record);
+  refuse_negative_values(unit, names);
   day = record.day;
 }
 void read_first_record(int32_t unit, RecordLayout layout, int nvalues, std::string_view day_name, Names names,
@@ -235,6 +263,7 @@ bool read_next_record(int32_t unit, RecordLayout layout, int nvalues, std::strin
     warn_input_file_ended(f, last_day);
     return false;
   }
+  refuse_negative_values(unit, names);
   next_day = record.day;
   return true;
 }

@@ -21,8 +21,7 @@ std::string_view name_of(std::span<const std::string_view> names, int j) {
   return names[static_cast<std::size_t>(j) < names.size() ? static_cast<std::size_t>(j) : names.size() - 1];
 }
 
-// Column of the first field that holds value j of a line's values.
-int value_column(int j) { return 1 + FIELD_WIDTH * (j + 1); }
+int value_column(int j) { return record_value_column(j); }
 
 }  // namespace
 
@@ -66,6 +65,8 @@ bool read_input_record(UnitFile& f, RecordLayout layout, int nvalues, std::strin
   // record has been read.
   InputRecord r;
   r.values.assign(static_cast<std::size_t>(nvalues), 0.0);
+  r.line_number = f.line_number();
+  r.first_line = line;
   LineSource src{f.path(), f.line_number(), line};
   r.day = read_real_field(src, 1, FIELD_WIDTH, day_name);
 

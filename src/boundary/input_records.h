@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +41,13 @@ enum class AtEnd {
 struct InputRecord {
   double day = 0.0;
   std::vector<double> values;
+  // The record's first line and its number, for messages on its values.
+  int line_number = 0;
+  std::string first_line;
 };
+
+// Column of the first field that holds value j (0-based) of a record's first line.
+constexpr int record_value_column(int j) { return 1 + 8 * (j + 1); }
 
 // Open the file named on unit (status old) and pass over its three header
 // lines. A file that cannot be opened, or that ends within its header lines, is

@@ -137,6 +137,11 @@ void validate_heat_and_turbulence() {
     if (!(HEAT_EXCHANGE_METHOD(jw) == "    TERM"))
       need(WIND_FUNCTION_EXPONENT(jw) == 1.0 || WIND_FUNCTION_EXPONENT(jw) == 2.0, card_item_field(17, jw, 8),
            "WIND_FUNCTION_EXPONENT", "the equilibrium-temperature method takes a wind exponent of 1 or 2");
+    // Evaporation raises the wind to this power: below 0 calm air would
+    // evaporate without bound.
+    if (EVAPORATION_SWITCH(jw) == "      ON")
+      need(WIND_FUNCTION_EXPONENT(jw) >= 0.0, card_item_field(17, jw, 8), "WIND_FUNCTION_EXPONENT",
+           "the wind-function exponent of a waterbody with evaporation must not be negative");
   }
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     // Card 21: the limit of the vertical eddy viscosity, the log-law constant
@@ -159,6 +164,18 @@ void validate_structures() {
   for (int jb = 1; jb <= NBRANCHES; ++jb)
     need(BRANCH_STRUCTURE_COUNT(jb) <= NSTRUCTMAX, card_item_field(22, jb, 1), "BRANCH_STRUCTURE_COUNT",
          "more structures than the per-branch lists hold (NSTRUCTMAX = " + num(int64_t{NSTRUCTMAX}) + ")");
+  // Cards 24-28: an outlet draws from its top layer limit down to its bottom
+  // layer limit, and a line sink spreads its flow over its width.
+  for (int jb = 1; jb <= NBRANCHES; ++jb)
+    for (int j = 1; j <= BRANCH_STRUCTURE_COUNT(jb); ++j) {
+      need(STRUCTURE_TOP_LAYER_LIMIT_INPUT(j, jb) <= STRUCTURE_BOTTOM_LAYER_LIMIT_INPUT(j, jb),
+           card_list_field(24, jb, j), "STRUCTURE_TOP_LAYER_LIMIT",
+           "the top layer limit lies below the bottom layer limit " +
+               num(int64_t{STRUCTURE_BOTTOM_LAYER_LIMIT_INPUT(j, jb)}));
+      if (!(STRUCTURE_SINK_TYPE_INPUT(j, jb) == "   POINT"))
+        need(STRUCTURE_WIDTH_INPUT(j, jb) > 0.0, card_list_field(28, jb, j), "STRUCTURE_WIDTH",
+             "a line-sink outlet must be wider than 0 m");
+    }
   // Cards 29, 32, 36 and 41: the segments of the pipes, spillways, gates and pumps.
   for (int n = 1; n <= NPIPES; ++n)
     need_structure_segments(29, n, PIPE_UPSTREAM_SEGMENT(n), "PIPE_UPSTREAM_SEGMENT", PIPE_DOWNSTREAM_SEGMENT(n),
@@ -183,6 +200,10 @@ void validate_withdrawals_and_tributaries() {
   // Cards 47 and 53: withdrawals and tributaries act on a segment of a branch.
   for (int n = 1; n <= NWITHDRAWALS; ++n)
     need(in_some_branch(IWD(n)), card_list_field(47, 1, n), "IWD", "not a segment of any branch");
+  // Cards 49-50: a withdrawal draws from its top layer limit down to its bottom one.
+  for (int n = 1; n <= NWITHDRAWALS; ++n)
+    need(WD_TOP_LIMIT(n) <= WD_BOTTOM_LIMIT(n), card_list_field(49, 1, n), "WD_TOP_LIMIT",
+         "the top layer limit lies below the bottom layer limit " + num(int64_t{WD_BOTTOM_LIMIT(n)}));
   for (int n = 1; n <= NTRIBUTARIES; ++n)
     need(in_some_branch(ITR(n)), card_list_field(53, 1, n), "ITR", "not a segment of any branch");
 }

@@ -13,6 +13,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "model/boundary_columns.h"
 #include "model/branch_junction.h"
 #include "model/tridiagonal_solve.h"
 

@@ -14,9 +14,6 @@
 #include "model/vertical_mixing.h"
 #include "model/water_surface_solve.h"
 #include "model/water_surface_sums.h"
-#include "model/new_velocities.h"
-#include "model/surface_layer_update.h"
-#include "model/water_surface_solve.h"
 #include "model/wind_shear.h"
 
 namespace tv {

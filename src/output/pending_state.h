@@ -20,8 +20,4 @@
 
 namespace tv {
 
-// Entries in use in the step (sources and sinks).
-inline int32_t NTRIBUTARIES_IN_STEP = 0;
-inline int32_t NWITHDRAWALS_IN_STEP = 0;
-
 }  // namespace tv

@@ -19,6 +19,7 @@
 #include "output/pending_state.h"
 #include "output/snapshot_tables.h"
 #include "output/snapshot_text.h"
+#include "structures/sources_sinks.h"
 
 namespace tv {
 

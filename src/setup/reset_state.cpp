@@ -11,6 +11,7 @@
 #include "common/run_state.h"
 #include "output/output_state.h"
 #include "setup/setup_phases.h"
+#include "structures/observed_elevations.h"
 
 namespace tv {
 
@@ -27,6 +28,7 @@ void set_one(A&... arrays) {
 
 void RESET_STATE() {
   // Stage 1, every start: counters, sums and work arrays to zero.
+  RESET_OBSERVED_ELEVATIONS();
   zero(KBOT);
   zero(SNAPSHOT_MAX_BOTTOM_LAYER, WATERBODY_MAX_BOTTOM_LAYER, DERIVED_OUTPUT_COUNT, KINETIC_FLUX_COUNT);
   zero(KQIN, INFLOW_BOTTOM_LAYER, INFLOW_CONSTITUENT_COUNT, DISTRIBUTED_TRIBUTARY_CONSTITUENT_COUNT,

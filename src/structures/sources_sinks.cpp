@@ -1,34 +1,105 @@
-// The sources and sinks of an attempt: every inflow and outflow placed into
-// layers, and the densities (kg/m^3) of every active cell, boundary segments
-// included, from temperature, dissolved solids and suspended solids.
+// The sources and sinks of an attempt. Every inflow and outflow of the trial
+// step is gathered again from scratch and placed into layers: the densities
+// (kg/m^3) of every active cell, boundary segments included, from temperature,
+// dissolved solids and suspended solids; outlet structures and withdrawals by
+// selective withdrawal; tributaries by density, between elevations or over the
+// column; precipitation and distributed tributaries into the surface layer;
+// evaporation out of it; the exchange across internal heads into the joined
+// segment. The net source flow of every cell (m^3/s) is left in
+// CELL_SOURCE_FLOW, which is zero over the active cells on entry: the
+// end-of-step update and the restore of a rejected attempt clear it.
 #include "structures/sources_sinks.h"
 
 #include <algorithm>
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/option_flags.h"
 #include "common/run_state.h"
 #include "model/water_density.h"
+#include "structures/branch_sources.h"
+#include "structures/observed_elevations.h"
+#include "structures/outlet_structures.h"
+#include "structures/structure_stages.h"
 
 namespace tv {
 
-void ASSEMBLE_SOURCES_SINKS() {
-  // Stand-in until the sources and sinks are built: densities only, no flow placed.
-  for (JW = 1; JW <= NWATERBODIES; ++JW) {
-    KT = WATERBODY_SURFACE_LAYER(JW);
-    for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
-      // densities of the branch's cells, both boundary segments included
-      for (I = CUS(BRANCH_INDEX) - 1; I <= BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1; ++I) {
-        for (K = KT; K <= KBOT(I); ++K) {
-          double tiss = 0.0;
-          for (int j = 1; j <= NSUSPENDED_SOLIDS; ++j) tiss = tiss + SUSPENDED_SOLIDS_CONCENTRATION(K, I, j);
-          TISS(K, I) = tiss;
-          const double ds = std::max(DISSOLVED_SOLIDS_CONCENTRATION(K, I), 0.0);
-          RHO(K, I) = WATER_DENSITY(T2(K, I), ds, std::max(TISS(K, I), 0.0));
-        }
-      }
+namespace {
+
+// The branch's range as the stages see it.
+void enter_branch(int32_t jb) {
+  BRANCH_INDEX = jb;
+  CURRENT_UPSTREAM_SEGMENT = CUS(jb);
+  CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(jb);
+}
+
+// Densities of the branch's cells, both boundary segments included.
+void cell_densities() {
+  for (I = CUS(BRANCH_INDEX) - 1; I <= BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1; ++I) {
+    for (K = KT; K <= KBOT(I); ++K) {
+      double tiss = 0.0;
+      for (int32_t j = 1; j <= NSUSPENDED_SOLIDS; ++j) tiss = tiss + SUSPENDED_SOLIDS_CONCENTRATION(K, I, j);
+      TISS(K, I) = tiss;
+      RHO(K, I) = WATER_DENSITY(T2(K, I), std::max(DISSOLVED_SOLIDS_CONCENTRATION(K, I), 0.0),
+                                std::max(TISS(K, I), 0.0));
     }
   }
+}
+
+}  // namespace
+
+void ASSEMBLE_SOURCES_SINKS() {
+  // 1. The per-attempt accumulators.
+  OUTLET_INFLOW.fill(0.0);
+  OUTLET_INFLOW_TEMPERATURE.fill(0.0);
+  OUTLET_INFLOW_CONCENTRATION.fill(0.0);
+  JUNCTION_MOMENTUM_ALONG.fill(0.0);
+  JUNCTION_MOMENTUM_ACROSS.fill(0.0);
+
+  // 2. Observed elevations and the third pump's levels.
+  READ_OBSERVED_ELEVATIONS();
+
+  // 3. Densities and the outlet structures, branch by branch.
+  for (JW = 1; JW <= NWATERBODIES; ++JW) {
+    KT = WATERBODY_SURFACE_LAYER(JW);
+    for (int32_t jb = FIRST_BRANCH(JW); jb <= LAST_BRANCH(JW); ++jb) {
+      enter_branch(jb);
+      CLEAR_OUTLET_TOTALS();
+      cell_densities();
+      OUTLET_STRUCTURES();
+    }
+  }
+
+  // 4. The entry lists and outlet slots restart at the control file's.
+  WITHDRAWAL_IS_STRUCTURE.fill(0);
+  NWITHDRAWALS_IN_STEP = NWITHDRAWALS;
+  NTRIBUTARIES_IN_STEP = NTRIBUTARIES;
+  for (int32_t jb = 1; jb <= NBRANCHES; ++jb) BRANCH_OUTLET_COUNT(jb) = BRANCH_STRUCTURE_COUNT(jb);
+
+  // 5-8. The structures append their entries.
+  if (SPILLWAYS_PRESENT) SPILLWAY_STAGE();
+  if (PUMPS_PRESENT) PUMP_STAGE();
+  if (PIPES_PRESENT) PIPE_STAGE();
+  if (GATES_PRESENT) GATE_STAGE();
+
+  // 9. The sources and sinks of each branch. Every tributary entry of the step
+  // is placed, also one that a structure at a branch end appended in a model
+  // without file tributaries: its water would otherwise enter no cell.
+  for (JW = 1; JW <= NWATERBODIES; ++JW) {
+    KT = WATERBODY_SURFACE_LAYER(JW);
+    for (int32_t jb = FIRST_BRANCH(JW); jb <= LAST_BRANCH(JW); ++jb) {
+      enter_branch(jb);
+      if (EVAPORATION_ON(JW)) EVAPORATION();
+      if (PRECIPITATION_ON(JW)) PRECIPITATION();
+      if (NTRIBUTARIES_IN_STEP > 0) TRIBUTARY_INFLOWS();
+      if (DISTRIBUTED_TRIBUTARY_ON(jb)) DISTRIBUTED_TRIBUTARY();
+      if (WITHDRAWALS_PRESENT) WITHDRAWALS();
+      HEAD_BOUNDARY_FLOWS();
+    }
+  }
+
+  // 10. The tributaries' cross-channel momentum.
+  if (NTRIBUTARIES_IN_STEP > 0) TRIBUTARY_MOMENTUM();
 }
 
 }  // namespace tv

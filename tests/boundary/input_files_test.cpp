@@ -475,5 +475,43 @@ TEST_F(Inputs, ShadeLinesAndComputedShading) {
   }
 }
 
+// A negative wind speed or precipitation rate is refused on its record, in
+// the first record as in one read ahead later: the evaporation's wind
+// function has no value for it, and rain does not leave the water.
+TEST_F(Inputs, NegativeWindSpeedAndPrecipitationAreRefused) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::vector<double>> records;  // of that file
+    std::string line;                          // the error's message
+  };
+  const std::vector<Case> cases = {
+      {"wind in the first record", "met1.npt", {{0.0, 10.0, 5.0, -2.0, 1.0, 3.0}, {1000.0, 10.0, 5.0, 2.0, 1.0, 3.0}},
+       "Input error in met1.npt, line 4, columns 25-32, WIND_SPEED_NEXT: a wind speed must not be negative \"  -2.000\""},
+      {"wind read ahead",
+       "met1.npt",
+       {{0.0, 10.0, 5.0, 2.0, 1.0, 3.0}, {1.0, 10.0, 5.0, 2.0, 1.0, 3.0}, {2.0, 10.0, 5.0, -0.5, 1.0, 3.0}},
+       "Input error in met1.npt, line 6, columns 25-32, WIND_SPEED_NEXT: a wind speed must not be negative \"  -0.500\""},
+      {"precipitation read ahead", "pre1.npt", {{0.0, 0.001}, {1.0, 0.0}, {2.0, -0.001}},
+       "Input error in pre1.npt, line 6, columns 9-16, PR_NEXT: a precipitation rate must not be negative \"  -0.001\""},
+  };
+  for (const Case& k : cases) {
+    m.build();
+    m.write_surface_files(STEADY_WEATHER);
+    PRECIPITATION_ON(1) = true;
+    write_file("pre1.npt", one_line_records({{0.0, 0.001}, {3000.0, 0.0}}));
+    write_file("tpr1.npt", one_line_records({{0.0, 4.0}, {3000.0, 4.0}}));
+    write_file(k.file, one_line_records(k.records));
+    try {
+      open_and_read(0.0);
+      step_to(1.5);
+      ADD_FAILURE() << k.what;
+    } catch (const InputError& e) {
+      EXPECT_EQ(e.message(), k.line) << k.what;
+    }
+    tv::test::release_inputs();
+  }
+}
+
 }  // namespace
 }  // namespace tv

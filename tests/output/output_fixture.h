@@ -20,6 +20,7 @@
 #include "model/end_of_step_update.h"
 #include "output/pending_state.h"
 #include "structures/pipe_flow.h"
+#include "structures/sources_sinks.h"
 #include "transport/transport.h"
 
 namespace tv::testing {

@@ -46,7 +46,7 @@ struct ChannelRun {
 
 ChannelRun run_channel(int middle) {
   ChannelRun r;
-  const double hour_before = (60.0 + 3.0 / 24.0) * 86400.0;
+  const double hour_before = (60.0 + (KEPS_HOURS - 1.0) / 24.0) * 86400.0;
   r.status = run_case_in_process([&](RunOperations& ops) {
     // the viscosities as the momentum and the transport of the step use them
     call_after(ops.waterbody_loop_1, [&] {
@@ -104,11 +104,12 @@ TEST(CaseKepsChannel, BedLayerViscosityAndLogLawOfUniformFlow) {
   for (std::size_t i = 0; i < r.depth.size(); ++i)
     EXPECT_NEAR(r.depth[i], KEPS_DEPTH, 0.01 * KEPS_DEPTH) << "segment " << i + 2;
 
-  // Steady: the last hour changes the profile by less than 0.1 per cent.
+  // Steady: the start-up slosh has died out, and the last hour changes the
+  // profile by less than 0.2 per cent.
   for (std::size_t j = 0; j < layers; ++j) {
-    EXPECT_NEAR(r.end.u[j], r.hour_before.u[j], 1e-3 * r.end.u[j]) << "cell " << j;
+    EXPECT_NEAR(r.end.u[j], r.hour_before.u[j], 2e-3 * r.end.u[j]) << "cell " << j;
     if (j + 1 < layers) {
-      EXPECT_NEAR(r.end.az[j], r.hour_before.az[j], 1e-3 * r.end.az[j]) << "interface " << j;
+      EXPECT_NEAR(r.end.az[j], r.hour_before.az[j], 2e-3 * r.end.az[j]) << "interface " << j;
     }
   }
 

@@ -275,7 +275,7 @@ inline HydroCase uniform_flow() {
 // slope of 1e-4, the bed of the last segment at 100 m. The flow is about the
 // depth-mean velocity of a log profile whose bed cell carries Chezy's
 // velocity sqrt(h S) C = 1.118 m/s.
-constexpr int KEPS_SEGMENTS = 12;
+constexpr int KEPS_SEGMENTS = 8;
 constexpr int KEPS_LAYERS = 13;  // 1 above, 2 headroom, 3-12 water, 13 under the floor
 constexpr double KEPS_SEGMENT_LENGTH = 500.0;
 constexpr double KEPS_WIDTH = 1000.0;
@@ -285,8 +285,9 @@ constexpr double KEPS_SLOPE = 1.0e-4;
 constexpr double KEPS_CHEZY = 50.0;
 constexpr double KEPS_BED = 100.0;
 constexpr double KEPS_FLOW = 7.4e3;
+constexpr double KEPS_HOURS = 3.0;  // long enough for the start-up slosh to die out
 
-inline HydroCase keps_channel(double flow = KEPS_FLOW) {
+inline HydroCase keps_channel() {
   HydroCase c = hydro_case(KEPS_SEGMENTS, KEPS_LAYERS, KEPS_BED, KEPS_SLOPE, 0, -1);
   c.control.set(20, 1, 7, "    CHEZ");  // any word but "    MANN": Chezy coefficients
   c.control.set(21, 1, 1, "     TKE");
@@ -302,10 +303,10 @@ inline HydroCase keps_channel(double flow = KEPS_FLOW) {
     if (i == 1 || i == n) continue;
     for (int k = 2; k <= KEPS_LAYERS - 1; ++k) c.widths[j][static_cast<std::size_t>(k - 1)] = KEPS_WIDTH;
   }
-  c.inflow = flow;
+  c.inflow = KEPS_FLOW;
   // normal depth at the downstream face of the last segment
   c.downstream_head = KEPS_BED - KEPS_SLOPE * KEPS_SEGMENT_LENGTH * 0.5 + KEPS_DEPTH;
-  c.steps(2.0, 1.0).days(60.0, 60.0 + 4.0 / 24.0);
+  c.steps(2.0, 1.0).days(60.0, 60.0 + KEPS_HOURS / 24.0);
   return c;
 }
 

@@ -1,15 +1,19 @@
 // Speed of the hydrodynamic step: a basin of 50 water layers x 200 segments
-// of 500 m (one branch, 25 m deep, 200 m wide, default mixing-length
-// closure), driven by a 5 m/s wind along its axis, an inflow of 50 m^3/s at
-// its upstream end and an external head at its downstream end, so that every
-// cell moves. The case is written and read through the reader and the
-// initialisation like any run; then each step runs the operations the driver
-// runs for it (sources and sinks, loops 1 and 2, the decision until an
-// attempt is accepted, the acceptance bookkeeping, the end-of-step update).
+// of 500 m (one branch, 25 m deep, 200 m wide, the default mixing-length
+// closure unless another closure word is given), driven by a 5 m/s wind
+// along its axis, an inflow of 50 m^3/s at its upstream end and an external
+// head at its downstream end, so that every cell moves. The case is written
+// and read through the reader and the initialisation like any run; then each
+// step runs the operations the driver runs for it (sources and sinks, loops 1
+// and 2, the decision until an attempt is accepted, the acceptance
+// bookkeeping, the end-of-step update).
 // Prints active cell-steps per second, the time per step, the thread count
 // and the number of heap allocations made during the timed steps.
 //
-//   hydrodynamics_bench [threads [timed steps]]
+//   hydrodynamics_bench [threads [timed steps [closure word]]]
+//
+// The closure word is that of the turbulence card, right-justified to its 8
+// columns as the card holds it: "TKE" runs "     TKE", "TKE1" "    TKE1".
 #include <omp.h>
 #include <unistd.h>
 
@@ -90,11 +94,12 @@ using namespace tv::testing;
 constexpr int SEGMENTS = 200, WATER_LAYERS = 50;
 constexpr double LAYER = 0.5, WIDTH = 200.0, DEPTH = WATER_LAYERS * LAYER;
 
-void write_case(int threads) {
+void write_case(int threads, const std::string& closure) {
   // layer 1 above, layer 2 headroom, layers 3-52 water, layer 53 under the floor
   const int layers = WATER_LAYERS + 3;
   HydroCase c = hydro_case(SEGMENTS, layers, 0.0, 0.0, 0, -1);
   c.control.set(1, 1, 5, std::to_string(threads));
+  c.control.set(21, 1, 1, closure);
   c.layer_heights.assign(static_cast<std::size_t>(layers), LAYER);
   for (std::size_t i = 0; i < c.lengths.size(); ++i) {
     c.lengths[i] = 500.0;
@@ -139,13 +144,18 @@ long active_cells() {
 int main(int argc, char** argv) {
   const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const int timed = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  const std::string closure = f8(argc > 3 ? argv[3] : "  MIXLEN");
   const int warm_up = 20;
+  if (closure.size() != 8) {
+    std::printf("the closure word \"%s\" is longer than the 8 columns of its field\n", argv[3]);
+    return 1;
+  }
 
   char dir[] = "/tmp/tarnvale-bench-XXXXXX";
   if (!mkdtemp(dir)) return 1;
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  write_case(threads);
+  write_case(threads, closure);
 
   int status = 0;
   try {
@@ -166,6 +176,10 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
     std::printf("hydrodynamic step: %d segments x %d layers, %ld active cells, %d timed steps after %d\n", SEGMENTS,
                 WATER_LAYERS, cells, taken, warm_up);
+    // a failing wall-function closure turns its waterbody to "     TKE"
+    std::printf("closure                 \"%s\"", closure.c_str());
+    if (!(CLOSURE_KIND(1) == closure)) std::printf(", \"%s\" at the end", CLOSURE_KIND(1).str().c_str());
+    std::printf("\n");
     std::printf("threads                 %d\n", omp_get_max_threads());
     std::printf("time per step           %.6f s\n", seconds / taken);
     std::printf("active cell-steps / s   %.4e\n", static_cast<double>(cells) * taken / seconds);

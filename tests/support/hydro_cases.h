@@ -11,6 +11,9 @@
 //                  n 0.03, fed upstream and held at normal depth downstream
 //   drawdown:      the basin drained through an external head far below its
 //                  surface, so that a long step empties its last segment
+//   keps_channel:  a wide channel 5 m deep in ten layers, Chezy C 50 on a
+//                  slope of 1e-4, under the k-epsilon closure, fed upstream
+//                  and held at normal depth downstream
 //
 // The closed basins have 20 segments of 500 m and 10 water layers of 1 m
 // (layers 3-12 over a floor at elevation 0) under one empty layer of the same
@@ -264,6 +267,46 @@ inline HydroCase uniform_flow() {
   // Normal depth at the downstream face of the last segment.
   c.downstream_head = CHANNEL_BED - CHANNEL_SLOPE * 500.0 + CHANNEL_DEPTH;
   c.steps(300.0).days(60.0, 62.0);
+  return c;
+}
+
+// Geometry of the k-epsilon channel: 1000 m wide and 5 m deep in ten water
+// layers of 0.5 m (layers 3-12, under layer 2 of headroom), Chezy C 50 on a
+// slope of 1e-4, the bed of the last segment at 100 m. The flow is about the
+// depth-mean velocity of a log profile whose bed cell carries Chezy's
+// velocity sqrt(h S) C = 1.118 m/s.
+constexpr int KEPS_SEGMENTS = 8;
+constexpr int KEPS_LAYERS = 13;  // 1 above, 2 headroom, 3-12 water, 13 under the floor
+constexpr double KEPS_SEGMENT_LENGTH = 500.0;
+constexpr double KEPS_WIDTH = 1000.0;
+constexpr double KEPS_DEPTH = 5.0;
+constexpr double KEPS_LAYER = 0.5;
+constexpr double KEPS_SLOPE = 1.0e-4;
+constexpr double KEPS_CHEZY = 50.0;
+constexpr double KEPS_BED = 100.0;
+constexpr double KEPS_FLOW = 7.4e3;
+constexpr double KEPS_HOURS = 3.0;  // long enough for the start-up slosh to die out
+
+inline HydroCase keps_channel() {
+  HydroCase c = hydro_case(KEPS_SEGMENTS, KEPS_LAYERS, KEPS_BED, KEPS_SLOPE, 0, -1);
+  c.control.set(20, 1, 7, "    CHEZ");  // any word but "    MANN": Chezy coefficients
+  c.control.set(21, 1, 1, "     TKE");
+  c.layer_heights.assign(static_cast<std::size_t>(KEPS_LAYERS), KEPS_LAYER);
+  const int n = KEPS_SEGMENTS + 2;
+  for (int i = 1; i <= n; ++i) {
+    const std::size_t j = static_cast<std::size_t>(i - 1);
+    c.lengths[j] = KEPS_SEGMENT_LENGTH;
+    c.friction[j] = KEPS_CHEZY;
+    // the bed falls by the slope over each segment, as in uniform_flow
+    const int from_last = KEPS_SEGMENTS + 1 - std::max(i, 2);
+    c.surface[j] = KEPS_BED + KEPS_SLOPE * KEPS_SEGMENT_LENGTH * from_last + KEPS_DEPTH;
+    if (i == 1 || i == n) continue;
+    for (int k = 2; k <= KEPS_LAYERS - 1; ++k) c.widths[j][static_cast<std::size_t>(k - 1)] = KEPS_WIDTH;
+  }
+  c.inflow = KEPS_FLOW;
+  // normal depth at the downstream face of the last segment
+  c.downstream_head = KEPS_BED - KEPS_SLOPE * KEPS_SEGMENT_LENGTH * 0.5 + KEPS_DEPTH;
+  c.steps(2.0, 1.0).days(60.0, 60.0 + KEPS_HOURS / 24.0);
   return c;
 }
 

@@ -7,13 +7,16 @@
 // step runs the operations the driver runs for it (sources and sinks, loops 1
 // and 2, the decision until an attempt is accepted, the acceptance
 // bookkeeping, the end-of-step update).
-// Prints active cell-steps per second, the time per step, the thread count
-// and the number of heap allocations made during the timed steps.
+// Prints active cell-steps per second, the time per step, the thread count,
+// the number of heap allocations made during the timed steps and the share of
+// the step's time that the sources and sinks take.
 //
-//   hydrodynamics_bench [threads [timed steps [closure word]]]
+//   hydrodynamics_bench [threads [timed steps [closure word [sources]]]]
 //
 // The closure word is that of the turbulence card, right-justified to its 8
 // columns as the card holds it: "TKE" runs "     TKE", "TKE1" "    TKE1".
+// A fourth argument "sources" adds 10 tributaries placed by density and 10
+// withdrawals along the basin, 2 m^3/s each.
 #include <omp.h>
 #include <unistd.h>
 
@@ -94,10 +97,13 @@ using namespace tv::testing;
 constexpr int SEGMENTS = 200, WATER_LAYERS = 50;
 constexpr double LAYER = 0.5, WIDTH = 200.0, DEPTH = WATER_LAYERS * LAYER;
 
-void write_case(int threads, const std::string& closure) {
+constexpr int SOURCES = 10;  // tributaries and withdrawals of the "sources" variant
+
+void write_case(int threads, const std::string& closure, bool sources) {
   // layer 1 above, layer 2 headroom, layers 3-52 water, layer 53 under the floor
   const int layers = WATER_LAYERS + 3;
-  HydroCase c = hydro_case(SEGMENTS, layers, 0.0, 0.0, 0, -1);
+  const int n = sources ? SOURCES : 0;
+  HydroCase c = hydro_case(SEGMENTS, layers, 0.0, 0.0, 0, -1, n, n);
   c.control.set(1, 1, 5, std::to_string(threads));
   c.control.set(21, 1, 1, closure);
   c.layer_heights.assign(static_cast<std::size_t>(layers), LAYER);
@@ -111,13 +117,43 @@ void write_case(int threads, const std::string& closure) {
   c.inflow = 50.0;
   c.downstream_head = DEPTH;
   c.steps(60.0).days(60.0, 100.0);
+  // Tributaries and withdrawals spread along the basin, 9 to a card line;
+  // the withdrawals at mid-depth.
+  for (int j = 0; j < n; ++j) {
+    const int line = 1 + j / 9, field = 1 + j % 9;
+    const int segment = 2 + (j * SEGMENTS) / n + SEGMENTS / (2 * n);
+    c.control.set(47, line, field, std::to_string(segment)).set(48, line, field, fit8(0.5 * DEPTH));
+    c.control.set(49, line, field, "3").set(50, line, field, std::to_string(layers - 1));
+    c.control.set(53, line, field, std::to_string(segment));
+  }
   c.write();
+  const std::string header = "written by the benchmark\n\n\n";
+  for (int j = 1; j <= n; ++j) {
+    const std::string t = std::to_string(j);
+    write_file("qtr" + t + ".npt", header + f8("0.0") + fit8(2.0) + "\n" + f8("99999.0") + fit8(2.0) + "\n");
+    write_file("ttr" + t + ".npt", header + f8("0.0") + fit8(8.0) + "\n" + f8("99999.0") + fit8(8.0) + "\n");
+    write_file("ctr" + t + ".npt", header + f8("0.0") + "\n" + f8("99999.0") + "\n");
+  }
+  if (n > 0) {
+    std::string qwd = header;
+    for (const char* day : {"0.0", "99999.0"}) {
+      qwd += f8(day);
+      for (int j = 0; j < n; ++j) qwd += (j > 0 && j % 9 == 0 ? "\n        " : "") + fit8(2.0);
+      qwd += "\n";
+    }
+    write_file("qwd.npt", qwd);
+  }
 }
+
+// Seconds spent in the sources and sinks during the timed steps.
+double sources_seconds = 0.0;
 
 // One step as the driver takes it; false when the run cannot go on.
 bool step() {
   for (;;) {
+    const auto t0 = std::chrono::steady_clock::now();
     ASSEMBLE_SOURCES_SINKS();
+    sources_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     WATERBODY_LOOP_1();
     WATERBODY_LOOP_2();
     const StepDecision d = TIME_STEP_DECISION();
@@ -145,6 +181,7 @@ int main(int argc, char** argv) {
   const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   const int timed = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
   const std::string closure = f8(argc > 3 ? argv[3] : "  MIXLEN");
+  const bool sources = argc > 4 && std::string(argv[4]) == "sources";
   const int warm_up = 20;
   if (closure.size() != 8) {
     std::printf("the closure word \"%s\" is longer than the 8 columns of its field\n", argv[3]);
@@ -155,7 +192,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(dir)) return 1;
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  write_case(threads, closure);
+  write_case(threads, closure, sources);
 
   int status = 0;
   try {
@@ -164,9 +201,11 @@ int main(int argc, char** argv) {
     JDAY = START_DAY;
     START_YEAR = YEAR;
     INITIALIZE_MODEL();
+    OPEN_OBSERVED_ELEVATIONS();
     for (int n = 0; n < warm_up; ++n)
       if (!step()) throw std::runtime_error("the warm-up steps did not run");
     const long cells = active_cells();
+    sources_seconds = 0.0;
     counting = true;
     const auto t0 = std::chrono::steady_clock::now();
     int taken = 0;
@@ -183,6 +222,8 @@ int main(int argc, char** argv) {
     std::printf("threads                 %d\n", omp_get_max_threads());
     std::printf("time per step           %.6f s\n", seconds / taken);
     std::printf("active cell-steps / s   %.4e\n", static_cast<double>(cells) * taken / seconds);
+    std::printf("tributaries/withdrawals %d/%d\n", NTRIBUTARIES, NWITHDRAWALS);
+    std::printf("sources and sinks       %.1f %% of the step\n", 100.0 * sources_seconds / seconds);
     std::printf("heap allocations        %ld\n", allocations.load());
     std::printf("violations              %d\n", NV);
     if (taken < timed) {

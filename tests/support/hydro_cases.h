@@ -165,10 +165,13 @@ inline void HydroCase::write() const {
 // The common cards of the cases: one branch of the shape, uniform 10 deg C,
 // the default mixing-length closure with implicit vertical viscosity,
 // Manning friction, no wind-fetch correction, wind measured at 10 m.
-inline HydroCase hydro_case(int segments, int layers, double bottom, double slope, int up_head, int down_head) {
+inline HydroCase hydro_case(int segments, int layers, double bottom, double slope, int up_head, int down_head,
+                            int tributaries = 0, int withdrawals = 0) {
   CaseShape s;
   s.segments_per_branch = segments;
   s.layers = layers;
+  s.tributaries = tributaries;
+  s.withdrawals = withdrawals;
   HydroCase c(s);
   ControlFile& f = c.control;
   f.line(11, 1,

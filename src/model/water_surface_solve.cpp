@@ -39,13 +39,16 @@ void SOLVE_WATER_SURFACE() {
 
   // Surface of the boundary segments at head ends.
   if (BRANCH_UPSTREAM_INTERNAL_HEAD(b)) {
-    // the joining segment's surface, lowered along the slope to US-1
+    // the joining segment's surface, as at the downstream end: the layer
+    // faces of US-1 already rise along the slope (the initial geometry puts
+    // the bottom of US-1 a segment length above that of US), so a level
+    // surface over the junction is the joining surface itself; lowering it
+    // by the slope over the centre spacing would drain a sloped branch at
+    // rest into its head
     const int h = UPSTREAM_HEAD_SEGMENT(b);
     const int hb = UPSTREAM_HEAD_BRANCH(b);
     const int ht = WATERBODY_SURFACE_LAYER(UPSTREAM_HEAD_WATERBODY(b));
-    Z(us - 1) = ((0.0 - LAYER_TOP_ELEVATION(ht, h)) + Z(h) * SLOPE_COSINE(hb) + LAYER_TOP_ELEVATION(kt, us - 1) +
-                 sn * SEGMENT_CENTRE_SPACING(us - 1)) /
-                cs;
+    Z(us - 1) = ((0.0 - LAYER_TOP_ELEVATION(ht, h)) + Z(h) * SLOPE_COSINE(hb) + LAYER_TOP_ELEVATION(kt, us - 1)) / cs;
     ELWS(us - 1) = LAYER_TOP_ELEVATION(kt, us - 1) - Z(us - 1) * cs;
     FIND_SURFACE_LAYER(us - 1);
   } else if (BRANCH_UPSTREAM_EXTERNAL_HEAD(b)) {

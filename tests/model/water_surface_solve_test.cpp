@@ -116,6 +116,29 @@ TEST_F(ThreeSegments, BoundarySegmentsOfHeadEnds) {
   }
 }
 
+// A sloped branch whose upstream end joins segment 7 of branch 2, the whole
+// lake level at 103.5 m: the layer faces of US-1 stand a segment length above
+// those of US, as the initial geometry builds them, so the surface at US-1 is
+// the joining surface itself; a lower one would drain the branch at rest
+// into the junction.
+TEST_F(ThreeSegments, SlopedBranchAtRestKeepsItsJunctionLevel) {
+  const double slope = 4e-4;
+  branch(1, 2, 4, slope, 7, 0);
+  UPSTREAM_HEAD_BRANCH(1) = 2;
+  UPSTREAM_HEAD_WATERBODY(1) = 1;
+  SLOPE_COSINE(2) = 1.0;
+  const double sn = SLOPE_SINE(1), cs = SLOPE_COSINE(1);
+  for (int k = 1; k <= 6; ++k) {
+    LAYER_TOP_ELEVATION(k, 1) = LAYER_TOP_ELEVATION(k, 2) + sn * SEGMENT_LENGTH(2);
+    LAYER_TOP_ELEVATION(k, 7) = LAYER_TOP_ELEVATION(k, 2) + sn * SEGMENT_LENGTH(2) * 0.5;
+  }
+  Z(7) = LAYER_TOP_ELEVATION(KT, 7) - 103.5;
+  for (int i = 2; i <= 4; ++i) Z_EQ_RHS(i) = Z_EQ_MOMENTUM_SUM(i) = Z_EQ_AREA_DENSITY_SUM(i) = 0.0;
+  SOLVE_WATER_SURFACE();
+  EXPECT_NEAR(ELWS(1), 103.5, 1e-12);
+  EXPECT_NEAR(Z(1), (LAYER_TOP_ELEVATION(KT, 1) - 103.5) / cs, 1e-12);
+}
+
 TEST(WaterSurfaceSolve, InflowIntoOneSegmentBranchRaisesItsSurface) {
   ModelArrays arrays(branch_tuple(3, 6));
   build_branch(1, 103.5, {0, 10, 10, 10, 0, 0});

@@ -69,22 +69,32 @@ TEST(CaseInitialState, ExampleCaseReachesItsTimeSteps) {
 
 TEST(CaseInitialState, SlopedVariantsReachTheirTimeSteps) {
   if (!example_complete()) GTEST_SKIP() << "the example case is not complete yet";
+  // The main arm's head takes its flow from segment 13, a cell 116 m wide
+  // and 600 m long, and books it there a step late: that coupling follows
+  // the surfaces only for steps of the order of sqrt(Xc A_h / (g A_face)),
+  // about 100 s (at 300 s it swings and empties segment 13), so that variant
+  // keeps its steps below 120 s.
   struct Variant {
     const char* what;
     std::vector<std::string> branches;
+    const char* dlt_max;
   } variants[] = {
       {"side arm joined by its downstream end",
        {card_line("BRANCH G", {"2", "9", "0", "0", "0", "0", "2", "0.0004"}),
-        card_line("BRANCH G", {"12", "15", "0", "6", "0", "0", "2", "0.0010"})}},
+        card_line("BRANCH G", {"12", "15", "0", "6", "0", "0", "2", "0.0010"})},
+       nullptr},
       {"main arm's head joined inside the side arm",
        {card_line("BRANCH G", {"2", "9", "13", "0", "0", "0", "2", "0.0004"}),
-        card_line("BRANCH G", {"12", "15", "0", "0", "0", "0", "2", "0.0010"})}},
+        card_line("BRANCH G", {"12", "15", "0", "0", "0", "0", "2", "0.0010"})},
+       "120.0"},
   };
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.what);
     ScratchDir dir;
     copy_example();
-    write_file("tv_con.npt", replace_card(short_run(read_file("tv_con.npt")), "BRANCH G      US", v.branches));
+    std::string text = replace_card(short_run(read_file("tv_con.npt")), "BRANCH G      US", v.branches);
+    if (v.dlt_max) text = replace_card(text, "DLT MAX   ", {card_line("DLT MAX", {v.dlt_max, v.dlt_max})});
+    write_file("tv_con.npt", text);
     expect_normal_end();
   }
 }

@@ -75,15 +75,17 @@ struct Basin {
       double s = 0.0;
       r.least_face_flow = 1e30;
       r.most_face_flow = -1e30;
+      // The flow a face carries is the one continuity fixed (QC); Q is the
+      // flow the momentum step predicted before that correction.
       for (int i = 2; i <= 11; ++i) {
         s += ELWS(i);
         if (i < 11) {
-          r.least_face_flow = std::min(r.least_face_flow, Q(i));
-          r.most_face_flow = std::max(r.most_face_flow, Q(i));
+          r.least_face_flow = std::min(r.least_face_flow, QC(i));
+          r.most_face_flow = std::max(r.most_face_flow, QC(i));
         }
       }
       r.mean_surface = s / 10.0;
-      r.face_flow.assign(Q.begin(), Q.end());
+      r.face_flow.assign(QC.begin(), QC.end());
       // Volume above the start surface of every branch's segments, all 30 m
       // wide at the surface, and the last step's head volume not yet booked.
       r.volume_change = 0.0;
@@ -125,10 +127,20 @@ TEST(CaseWaterBalance, PrecipitationRaisesTheBasin) {
   EXPECT_NEAR(r.mean_surface - START_SURFACE, 0.010, 0.005 * 0.010);
 }
 
+// The longest step of the moving-water cases. At the default 3600 s the
+// explicit bottom friction of the deepest cell (a rate of 2 f (B + 2h) |U| / A
+// = 7.4e-4 1/s at 0.055 m/s) is past its limit of about 2700 s and keeps a
+// two-step oscillation of the face flows going; the k-epsilon viscosity still
+// swings with the flow at 300-600 s and settles at 200 s and below; and the
+// side arm's head booking, a step late, couples the junction stably only for
+// steps of the order of sqrt(Xc A_h / (g A_face)), a few hundred seconds here.
+const char* const MOVING_WATER_DLT_MAX = "120.0";
+
 // Ten days of 10 m^3/s in at the upstream end and out through the outlet.
 Basin::Result flow_through() {
   Basin b(70.0);
   b.wind = "0.0";  // no wind setup sloshing through the faces
+  b.c.set(8, 1, 1, MOVING_WATER_DLT_MAX);
   b.outlet();
   return b.run([] {
     for (const char* name : {"qin_br1.npt", "qot_br1.npt"})
@@ -145,9 +157,7 @@ TEST(CaseWaterBalance, FlowThroughBranchKeepsItsVolumeOverTenDays) {
   EXPECT_NEAR(r.mean_surface, START_SURFACE, 4.5e-3);
 }
 
-// Waits for the hydrodynamics to settle: after ten days the faces inside the
-// branch still carry 9.94-9.98 m^3/s, the surface tilting between them.
-TEST(CaseWaterBalance, DISABLED_FlowThroughBranchCarriesItsFlowThroughEveryFace) {
+TEST(CaseWaterBalance, FlowThroughBranchCarriesItsFlowThroughEveryFace) {
   ScratchDir dir;
   const auto r = flow_through();
   ASSERT_EQ(r.exit_status, 0) << read_file("tv.err");
@@ -160,6 +170,7 @@ TEST(CaseWaterBalance, DISABLED_FlowThroughBranchCarriesItsFlowThroughEveryFace)
 Basin::Result side_arm() {
   Basin b(70.0, Basin::shape(2));
   b.wind = "0.0";
+  b.c.set(8, 1, 1, MOVING_WATER_DLT_MAX);
   b.outlet();
   b.c.set(11, 2, 4, "6");
   return b.run([] {
@@ -184,9 +195,7 @@ TEST(CaseWaterBalance, SideArmVolumeChangesByItsUnbookedLastStep) {
   EXPECT_NEAR(r.volume_change, -r.unbooked_head_volume, 0.05 * r.unbooked_head_volume);
 }
 
-// Waits for the hydrodynamics to settle: after ten days the two branches
-// still exchange water, the stem below the junction carrying 14.6-14.95 m^3/s.
-TEST(CaseWaterBalance, DISABLED_SideArmMainStemCarriesBothFlowsBelowTheJunction) {
+TEST(CaseWaterBalance, SideArmMainStemCarriesBothFlowsBelowTheJunction) {
   ScratchDir dir;
   const auto r = side_arm();
   ASSERT_EQ(r.exit_status, 0) << read_file("tv.err");

@@ -89,7 +89,7 @@ void kinetic_rates() {
 void INITIALIZE_MODEL() {
   // 1-11. State reset, start-up defaults, option words, branch boundaries,
   // kinetic-flux names, rates and slopes, start time and schedules,
-  // structures (junctions across waterbodies refused) and constituent lists.
+  // structures and constituent lists.
   RESET_STATE();
   SET_START_VALUES();
   DECODE_OPTION_WORDS();
@@ -100,7 +100,6 @@ void INITIALIZE_MODEL() {
   CONVERT_RATES();
   SET_START_TIME();
   CONNECT_STRUCTURES();
-  REFUSE_WATERBODY_JUNCTIONS();
   if (CONSTITUENTS_ON) BUILD_CONSTITUENT_LISTS();
 
   // 12. Run texts, and the closures' notes for the run.

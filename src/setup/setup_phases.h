@@ -49,10 +49,6 @@ void SET_START_TIME();
 // their point or line sinks.
 void CONNECT_STRUCTURES();
 
-// Refuses a junction (internal head or continued branch) whose joining
-// branch lies in another waterbody, naming the branch card's field.
-void REFUSE_WATERBODY_JUNCTIONS();
-
 // The active constituents, the constituents every source carries and the
 // derived and kinetic-flux outputs of every waterbody (only when constituents
 // are on).

@@ -4,11 +4,15 @@
 // that continues a branch of another waterbody (whose flow must be conserved).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
 
+#include "model/boundary_columns.h"
 #include "model/branch_junction.h"
+#include "model/water_density.h"
+#include "common/named_views.h"
 #include "setup/grid_fixture.h"
 
 namespace tv {
@@ -320,6 +324,45 @@ TEST_F(JunctionFill, FillWithoutOverlapArea) {
   expect_cell(4, us - 1, 4.0);
   expect_cell(3, ds + 1, -1.0);
   expect_cell(4, ds + 1, -1.0);
+}
+
+// The boundary columns of a branch of waterbody 2 whose ends join segment h of
+// waterbody 1: heads at both ends and a continued upstream end take the
+// joining column by elevation, not by layer number (the branch's layer 2
+// from 10 m to 8 m holds the joining surface layer and half a metre of the
+// layer below); a head column's density follows its new temperature, a
+// continued branch's inflow takes the mapped surface cell.
+TEST_F(JunctionFill, BoundaryColumnsOfAnotherWaterbodyFollowTheOverlap) {
+  FRESH(1) = FRESH(2) = true;
+  column(us, 2, {10, 8, 7, 6}, 10.0);
+  column(ds, 2, {10, 8, 7, 6}, 10.0);
+  column(h, 1, {10, 8.5, 7, 5.5, 4}, 10.0);
+  KBOT(us - 1) = KBOT(us);
+  KBOT(ds + 1) = KBOT(ds);
+  UPSTREAM_HEAD_BRANCH(3) = DOWNSTREAM_HEAD_BRANCH(3) = 1;
+  joining_values({30, 20, 10, 4});
+  const double mapped[] = {(15.0 * 30.0 + 5.0 * 20.0) / 20.0, 20.0, 10.0};  // layers 2-4
+  mark(us - 1);
+  mark(ds + 1);
+  BOUNDARY_COLUMNS();
+  for (int i : {us - 1, ds + 1}) {
+    for (int k = 2; k <= 4; ++k) {
+      expect_cell(k, i, mapped[k - 2]);
+      EXPECT_EQ(RHO(k, i), WATER_DENSITY(T2(k, i), std::max(0.0, DISSOLVED_SOLIDS_CONCENTRATION(k, i)), 0.0))
+          << "segment " << i << ", layer " << k;
+    }
+  }
+  EXPECT_EQ(LOOP_FIRST_SEGMENT, us - 1);
+  EXPECT_EQ(LOOP_LAST_SEGMENT, ds + 1);
+
+  UPSTREAM_HEAD_BOUNDARY(3) = BRANCH_UPSTREAM_INTERNAL_HEAD(3) = false;
+  BRANCH_UPSTREAM_FLOW_BOUNDARY(3) = BRANCH_UPSTREAM_LINKED(3) = true;
+  mark(us - 1);
+  BOUNDARY_COLUMNS();
+  for (int k = 2; k <= 4; ++k) expect_cell(k, us - 1, mapped[k - 2]);
+  EXPECT_DOUBLE_EQ(TIN(3), mapped[0] + 1.0);
+  EXPECT_DOUBLE_EQ(CIN(1, 3), 2.0 * mapped[0]);
+  EXPECT_EQ(LOOP_FIRST_SEGMENT, us);
 }
 
 // The face velocities of a branch continuing a branch of another waterbody

@@ -49,31 +49,6 @@ TEST(CaseSetupErrors, EachEndsWithItsLineInTheErrorFile) {
                 ", columns 9-16, BRANCH_UP_SEGMENT: branch 2 lies in no waterbody's range of FIRST_BRANCH to "
                 "LAST_BRANCH \"       7\"";
        }},
-      // Waterbody 2 holds branch 3 only.
-      {"a downstream head at a branch of another waterbody", three_branches(2),
-       [](ControlFile& c) { c.set(11, 3, 4, "8"); },
-       [](const ControlFile& c) {
-         return "Input error in tv_con.npt, line " + std::to_string(c.line_number(11, 3)) +
-                ", columns 33-40, DOWNSTREAM_HEAD_SEGMENT: branch 3 of waterbody 2 joins segment 8 of branch 2 in "
-                "waterbody 1; a junction between branches of two waterbodies cannot be run in this version "
-                "\"       8\"";
-       }},
-      {"an upstream head at a branch of another waterbody", three_branches(2),
-       [](ControlFile& c) { c.set(11, 3, 3, "3"); },
-       [](const ControlFile& c) {
-         return "Input error in tv_con.npt, line " + std::to_string(c.line_number(11, 3)) +
-                ", columns 25-32, UPSTREAM_HEAD_SEGMENT: branch 3 of waterbody 2 joins segment 3 of branch 1 in "
-                "waterbody 1; a junction between branches of two waterbodies cannot be run in this version "
-                "\"       3\"";
-       }},
-      {"a branch continuing a branch of another waterbody", three_branches(2),
-       [](ControlFile& c) { c.set(11, 2, 3, "14").set(11, 3, 4, "7"); },
-       [](const ControlFile& c) {
-         return "Input error in tv_con.npt, line " + std::to_string(c.line_number(11, 2)) +
-                ", columns 25-32, UPSTREAM_HEAD_SEGMENT: branch 2 of waterbody 1 joins segment 14 of branch 3 in "
-                "waterbody 2; a junction between branches of two waterbodies cannot be run in this version "
-                "\"      14\"";
-       }},
   };
   for (const Case& k : cases) {
     ScratchDir dir;
@@ -103,19 +78,32 @@ TEST(CaseSetupErrors, AReachableLinkRunsToNormalTermination) {
   EXPECT_FALSE(exists("tv.err"));
 }
 
-// The outlets of a branch may feed a branch of another waterbody: no
-// junction of layers is needed there, and the run goes on.
-TEST(CaseSetupErrors, OutletsFeedingABranchOfAnotherWaterbodyRun) {
-  ScratchDir dir;
-  ControlFile c(three_branches(2));
-  c.set(5, 1, 2, "60.0");
-  c.set(11, 3, 3, "-9");
-  write_case(c);
-  write_boundary_files(c.shape());
-  write_file("el_obs.npt", observed_elevations());
-  ProgramResult r = run_program(TV_PROGRAM);
-  EXPECT_EQ(r.exit_status, 0);
-  EXPECT_FALSE(exists("tv.err"));
+// Branches of two waterbodies may join: the outlets of a branch feed a branch
+// of another waterbody, a branch ends at an internal head on a segment of
+// another waterbody's branch at either end, or continues the last segment of
+// one. Each run maps its junction across the two layerings for a few steps and
+// ends normally.
+TEST(CaseSetupErrors, JunctionsBetweenWaterbodiesRun) {
+  // Waterbody 1 holds branches 1 and 2 (segments 2-4, 7-9), waterbody 2 branch 3 (12-14).
+  const std::vector<std::pair<const char*, std::function<void(ControlFile&)>>> cases = {
+      {"outlets feeding a branch of another waterbody", [](ControlFile& c) { c.set(11, 3, 3, "-9"); }},
+      {"a downstream head at a branch of another waterbody", [](ControlFile& c) { c.set(11, 3, 4, "8"); }},
+      {"an upstream head at a branch of another waterbody", [](ControlFile& c) { c.set(11, 3, 3, "3"); }},
+      {"a branch continuing a branch of another waterbody",
+       [](ControlFile& c) { c.set(11, 2, 3, "14").set(11, 3, 4, "7"); }},
+  };
+  for (const auto& [what, change] : cases) {
+    ScratchDir dir;
+    ControlFile c(three_branches(2));
+    c.set(5, 1, 2, "60.05");
+    change(c);
+    write_case(c);
+    write_boundary_files(c.shape());
+    write_file("el_obs.npt", observed_elevations());
+    ProgramResult r = run_program(TV_PROGRAM);
+    EXPECT_EQ(r.exit_status, 0) << what;
+    EXPECT_FALSE(exists("tv.err")) << what << ": " << (exists("tv.err") ? read_file("tv.err") : "");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Test fixture writer: the small hydrodynamic cases that a modeller checks a
 // hydrodynamic model with, each written as a whole run (control file,
 // bathymetry, boundary files, graph.npt, el_obs.npt) into the current
-// directory. Every case is one waterbody of one branch at a uniform 10 deg C
-// with fresh water and no constituents, so that the density is uniform.
+// directory. Every case but the last is one waterbody of one branch; all are
+// at a uniform 10 deg C with fresh water and no constituents, so that the
+// density is uniform.
 //
 //   lake_at_rest:  closed basin 10 km x 1 km x 10 m, flat surface, no wind
 //   seiche:        the same basin with its surface tilted by a half cosine
@@ -14,6 +15,9 @@
 //   keps_channel:  a wide channel 5 m deep in ten layers, Chezy C 50 on a
 //                  slope of 1e-4, under the k-epsilon closure, fed upstream
 //                  and held at normal depth downstream
+//   two_waterbodies: a channel of two waterbodies with layers of 1 m and
+//                  1.5 m, joined by an internal head or a continued branch,
+//                  10 m^3/s in and 10 m^3/s out
 //
 // The closed basins have 20 segments of 500 m and 10 water layers of 1 m
 // (layers 3-12 over a floor at elevation 0) under one empty layer of the same
@@ -28,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "support/boundary_files.h"
 #include "support/control_file.h"
 #include "test_support.h"
 
@@ -325,6 +330,111 @@ inline HydroCase drawdown(double dlt_max, double dlt_min) {
   c.downstream_head = BASIN_DEPTH - 5.0;
   c.steps(dlt_max, dlt_min).days(60.0, 60.0);
   return c;
+}
+
+// A straight rectangular channel 100 m wide of two waterbodies, one branch of
+// JUNCTION_SEGMENTS segments of 1 km each, over one floor at elevation 0 with
+// the surface at 5.5 m. Waterbody 1 has layers of 1 m, waterbody 2 layers of
+// 1.5 m: below the surface their layer faces coincide at 0 and 3 m only.
+// Branch 1 takes JUNCTION_FLOW from its inflow file; branch 2 has no upstream
+// inflow and releases JUNCTION_FLOW through its outlet, a point sink at
+// mid-depth. The branches join by one of three junctions:
+//   downstream_head: branch 1 ends at an internal head on branch 2's first segment;
+//   upstream_head:   branch 2 starts at an internal head on branch 1's last
+//                    segment, whose downstream end is closed;
+//   continued:       branch 2 continues branch 1 (each names the other's end).
+// No wind, uniform 10 deg C, Manning n 0.03, both limits of the stable step
+// off. With the surface at 5.5 m the surface layer is layer 5 (waterbody 1)
+// and layer 7 (waterbody 2), 0.5 m and 1 m above their top faces: a rise or
+// fall of centimetres neither adds nor removes a surface layer.
+enum class Junction { downstream_head, upstream_head, continued };
+
+constexpr int JUNCTION_SEGMENTS = 5;
+constexpr int JUNCTION_LAYERS = 10;
+constexpr double JUNCTION_WIDTH = 100.0;
+constexpr double JUNCTION_SURFACE = 5.5;
+constexpr double JUNCTION_FLOW = 10.0;
+
+struct TwoWaterbodyCase {
+  ControlFile control;
+
+  TwoWaterbodyCase() : control(shape()) {}
+  static CaseShape shape() {
+    CaseShape s;
+    s.waterbodies = 2;
+    s.branches = 2;
+    s.segments_per_branch = JUNCTION_SEGMENTS;
+    s.layers = JUNCTION_LAYERS;
+    s.structmax = 1;
+    return s;
+  }
+  // Julian days of the run and the longest step.
+  TwoWaterbodyCase& days(double start, double end) {
+    control.set(5, 1, 1, fit8(start)).set(5, 1, 2, fit8(end));
+    return *this;
+  }
+  TwoWaterbodyCase& steps(double dlt_max) {
+    control.set(8, 1, 1, fit8(dlt_max));
+    return *this;
+  }
+
+  void write() const;
+};
+
+inline TwoWaterbodyCase two_waterbodies(Junction j = Junction::downstream_head) {
+  TwoWaterbodyCase c;
+  ControlFile& f = c.control;
+  const CaseShape& s = f.shape();
+  if (j != Junction::upstream_head) f.set(11, 1, 4, std::to_string(s.up_segment(2)));
+  if (j != Junction::downstream_head) f.set(11, 2, 3, std::to_string(s.down_segment(1)));
+  for (int w = 1; w <= 2; ++w) {
+    f.set(10, w, 1, "     OFF").set(10, w, 2, "     OFF");
+    f.set(12, w, 3, "0.0");
+    f.set(17, w, 5, "     OFF").set(17, w, 9, "10.0");
+    f.set(21, w, 1, "  MIXLEN");
+  }
+  // The outlet of branch 2.
+  f.set(22, 2, 1, "1");
+  f.set(23, 2, 1, "     OFF").set(24, 2, 1, "2").set(25, 2, 1, std::to_string(JUNCTION_LAYERS - 1));
+  f.set(26, 2, 1, "   POINT").set(27, 2, 1, fit8(JUNCTION_SURFACE * 0.5)).set(28, 2, 1, "0.0");
+  c.days(60.0, 63.0).steps(600.0);
+  return c;
+}
+
+inline void TwoWaterbodyCase::write() const {
+  using namespace hydro_detail;
+  const CaseShape& s = control.shape();
+  write_file("tv_con.npt", control.text());
+  write_file("graph.npt", graph_text(s.constituents()));
+  write_file("el_obs.npt", observed_elevations());
+  write_boundary_files(s);
+
+  const int n = JUNCTION_SEGMENTS + 2;  // segments of a waterbody, boundary segments included
+  for (int w = 1; w <= 2; ++w) {
+    std::string b = "Bathymetry written by the tests\n";
+    b += block("DLX", std::vector<double>(static_cast<std::size_t>(n), 1000.0));
+    b += block("ELWS", std::vector<double>(static_cast<std::size_t>(n), JUNCTION_SURFACE));
+    b += block("PHI0", std::vector<double>(static_cast<std::size_t>(n), 0.0));
+    b += block("FRIC", std::vector<double>(static_cast<std::size_t>(n), 0.03));
+    b += block("H", std::vector<double>(static_cast<std::size_t>(JUNCTION_LAYERS), w == 1 ? 1.0 : 1.5));
+    for (int i = 1; i <= n; ++i) {
+      // Layers 2 to the one above the grid floor; the boundary segments take
+      // their neighbours' widths.
+      std::vector<double> widths(JUNCTION_LAYERS, 0.0);
+      if (i > 1 && i < n)
+        for (int k = 2; k <= JUNCTION_LAYERS - 1; ++k) widths[static_cast<std::size_t>(k - 1)] = JUNCTION_WIDTH;
+      b += block("SEGMENT " + std::to_string(i), widths);
+    }
+    write_file("bth" + std::to_string(w) + ".npt", b);
+    // Still air over both.
+    std::string met = series_header("Meteorology");
+    for (const char* day : {"0.0", "99999.0"})
+      met += f8(day) + fit8(10.0) + fit8(5.0) + fit8(0.0) + fit8(0.0) + fit8(5.0) + "\n";
+    write_file("met" + std::to_string(w) + ".npt", met);
+  }
+  write_file("qin_br1.npt", steady_value("Branch inflow", JUNCTION_FLOW));
+  write_file("qot_br2.npt", steady_value("Outlet outflow", JUNCTION_FLOW));
+  for (const char* name : {"tin_br1.npt", "tin_br2.npt"}) write_file(name, steady_value("Inflow temperature", 10.0));
 }
 
 }  // namespace tv::testing

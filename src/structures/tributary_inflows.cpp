@@ -42,33 +42,28 @@ void place_by_density(int32_t j) {
     return;
   }
   // Each layer takes at most half its volume; what it cannot take goes on.
+  // True when layer k took the rest.
   double r = 1.0;
   double left = v;
-  for (int32_t k = k0; k >= KT; --k) {
-    TRIBUTARY_TOP_LAYER(j) = k;
+  auto take = [&](int32_t k) {
     const double half = 0.5 * CELL_VOLUME(k, I);
     if (left > half) {
       const double share = half / v;
       TRIBUTARY_LAYER_FRACTION(k, j) = share;
       r -= share;
       left -= half;
-    } else {
-      TRIBUTARY_LAYER_FRACTION(k, j) = r;
-      return;
+      return false;
     }
+    TRIBUTARY_LAYER_FRACTION(k, j) = r;
+    return true;
+  };
+  for (int32_t k = k0; k >= KT; --k) {
+    TRIBUTARY_TOP_LAYER(j) = k;
+    if (take(k)) return;
   }
   for (int32_t k = k0 + 1; k <= kb; ++k) {
     TRIBUTARY_BOTTOM_LAYER(j) = k;
-    const double half = 0.5 * CELL_VOLUME(k, I);
-    if (left > half) {
-      const double share = half / v;
-      TRIBUTARY_LAYER_FRACTION(k, j) = share;
-      r -= share;
-      left -= half;
-    } else {
-      TRIBUTARY_LAYER_FRACTION(k, j) = r;
-      return;
-    }
+    if (take(k)) return;
   }
   // More than the whole column can take: the rest into the surface layer.
   TRIBUTARY_LAYER_FRACTION(KT, j) += r;

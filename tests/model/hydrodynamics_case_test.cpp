@@ -39,17 +39,6 @@ double branch_volume() {
   return v;
 }
 
-// Wrap the decision of each attempt: `seen` runs right after it.
-template <class F>
-void after_decision(RunOperations& ops, F seen) {
-  auto inner = ops.waterbody_loop_3;
-  ops.waterbody_loop_3 = [inner, seen]() {
-    StepDecision d = inner();
-    seen(d);
-    return d;
-  };
-}
-
 // Continuity of the accepted attempt, before the end-of-step update: the
 // largest residual, relative to the flows it balances, of (1) each column's
 // storage change against its face flows and sources, and (2) each cell below

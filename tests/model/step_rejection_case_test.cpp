@@ -38,17 +38,6 @@ Snapshot snapshot() {
   return s;
 }
 
-// Wrap the decision of each attempt: `seen` runs right after it.
-template <class F>
-void after_decision(RunOperations& ops, F seen) {
-  auto inner = ops.waterbody_loop_3;
-  ops.waterbody_loop_3 = [inner, seen]() {
-    StepDecision d = inner();
-    seen(d);
-    return d;
-  };
-}
-
 // Run `ops` with a hook before every attempt's first operation.
 template <class F>
 void before_attempt(RunOperations& ops, F seen) {

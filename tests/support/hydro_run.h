@@ -37,6 +37,17 @@ void call_after(std::function<void()>& op, F after) {
   };
 }
 
+// Wrap the decision of each attempt: `seen` runs right after it.
+template <class F>
+void after_decision(RunOperations& ops, F seen) {
+  auto inner = ops.waterbody_loop_3;
+  ops.waterbody_loop_3 = [inner, seen]() {
+    StepDecision d = inner();
+    seen(d);
+    return d;
+  };
+}
+
 inline bool normal_termination(const std::string& status) {
   return status.rfind("Normal termination at ", 0) == 0;
 }

@@ -14,6 +14,9 @@ namespace tv {
 
 void ASSEMBLE_SOURCES_SINKS() {
   // Stand-in until the sources and sinks are built: densities only, no flow placed.
+  // The junction terms are per-attempt sums, started from zero.
+  JUNCTION_MOMENTUM_ALONG.fill(0.0);
+  JUNCTION_MOMENTUM_ACROSS.fill(0.0);
   for (JW = 1; JW <= NWATERBODIES; ++JW) {
     KT = WATERBODY_SURFACE_LAYER(JW);
     for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {

@@ -114,10 +114,12 @@ void save_macrophytes() {
   }
 }
 
+}  // namespace
+
 // Step 6: the vertical weights of the third-order transport scheme from the
 // centre distances of the waterbody's last segment. A row with a zero
 // distance (a layer without height) has no curvature and gets weights 0.
-void vertical_weights(int jw) {
+void ultimate_vertical_weights(int jw) {
   const int ktw = WATERBODY_SURFACE_LAYER(jw);
   const int il = BRANCH_DOWN_SEGMENT(LAST_BRANCH(jw));
   const int last = LAYER_CHANGED(jw) ? NLAYERS : std::min(ktw + 1, NLAYERS);
@@ -138,8 +140,6 @@ void vertical_weights(int jw) {
     }
   }
 }
-
-}  // namespace
 
 void END_OF_STEP_UPDATE() {
   // 1. Saved copies of the surface.
@@ -181,7 +181,7 @@ void END_OF_STEP_UPDATE() {
 
   // 6. Vertical transport weights.
   for (int jw = 1; jw <= NWATERBODIES; ++jw)
-    if (ULTIMATE(jw)) vertical_weights(jw);
+    if (ULTIMATE(jw)) ultimate_vertical_weights(jw);
 
   // 7. Time advance.
   NIT = NIT + 1;

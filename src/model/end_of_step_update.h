@@ -17,4 +17,11 @@ inline Text<3> GDAY_TEXT;
 
 void END_OF_STEP_UPDATE();
 
+// The vertical weights of the third-order transport scheme of waterbody jw
+// (a waterbody with the ULTIMATE scheme) from the centre distances (m) of its
+// last segment: rows WATERBODY_SURFACE_LAYER(jw) and the one below, or down to
+// NLAYERS when LAYER_CHANGED(jw). Step 6 of the update; a restarted run also
+// starts from them.
+void ultimate_vertical_weights(int jw);
+
 }  // namespace tv

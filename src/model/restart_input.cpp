@@ -12,6 +12,7 @@
 #include "common/restart_records.h"
 #include "common/run_state.h"
 #include "common/units.h"
+#include "setup/initial_conditions.h"
 
 namespace tv {
 
@@ -117,6 +118,10 @@ void READ_RESTART_INPUT() {
   const std::string name = RESTART_IN_FILE.trimmed();
   UnitFile* f = units::open(RESTART_IN_UNIT, name, FileMode::read_binary);
   if (!f) throw InputError::whole_file(name, "RESTART_IN_FILE", "the restart file cannot be opened");
+
+  // The pressure ratio holds for the whole run from the initial water surface
+  // of the bathymetry, which the restored ELWS is about to replace.
+  INITIAL_PRESSURE_RATIO();
 
   RecordLayout layout;
   visit_restart_records(layout);

@@ -22,6 +22,26 @@
 
 namespace tv {
 
+// The stepped surface cell of segment i for the deviation Z(i) held in layer
+// KTI(i): the widths of its column, the surface-layer thickness, the centre
+// distance below it and the cell's area.
+void stepped_surface_cell(int i, int w, int kt, double cs) {
+  auto el = [i](int k) { return LAYER_TOP_ELEVATION(k, i); };
+  auto s = [&]() { return el(kt) - Z(i) * cs; };
+  for (int k = kt; k <= KBOT(i); ++k) CELL_WIDTH(k, i) = BATHYMETRY_WIDTH(k, i);
+  CELL_WIDTH(kt, i) = BATHYMETRY_WIDTH(KTI(i), i);
+  H1(kt, i) = LAYER_HEIGHT(kt, w) - Z(i);
+  LAYER_CENTRE_DISTANCE_NEW(kt, i) = (H1(kt, i) + H1(kt + 1, i)) * 0.5;
+  if (KTI(i) == kt || KTI(i) >= KBOT(i)) {
+    CELL_AREA_NEW(kt, i) = BATHYMETRY_WIDTH(kt, i) * H1(kt, i);
+  } else {
+    // the partial layer that holds the surface, then the full layers down to KT
+    CELL_AREA_NEW(kt, i) = CELL_WIDTH(kt, i) * (s() - el(KTI(i) + 1)) / cs;
+    for (int k = KTI(i) + 1; k <= kt; ++k)
+      CELL_AREA_NEW(kt, i) = CELL_AREA_NEW(kt, i) + ADJUSTED_CELL_WIDTH(k, i) * LAYER_HEIGHT(k, w);
+  }
+}
+
 namespace {
 
 // Height between the bathymetric bottom of segment i and the bottom of its
@@ -61,18 +81,7 @@ void stepped_surface(int i, int w, int kt, double cs) {
       if (MACROPHYTES_ON) MACROPHYTE_COLUMN_AT_SURFACE(i) = true;
     }
   }
-  for (int k = kt; k <= KBOT(i); ++k) CELL_WIDTH(k, i) = BATHYMETRY_WIDTH(k, i);
-  CELL_WIDTH(kt, i) = BATHYMETRY_WIDTH(KTI(i), i);
-  H1(kt, i) = LAYER_HEIGHT(kt, w) - Z(i);
-  LAYER_CENTRE_DISTANCE_NEW(kt, i) = (H1(kt, i) + H1(kt + 1, i)) * 0.5;
-  if (KTI(i) == kt || KTI(i) >= KBOT(i)) {
-    CELL_AREA_NEW(kt, i) = BATHYMETRY_WIDTH(kt, i) * H1(kt, i);
-  } else {
-    // the partial layer that holds the surface, then the full layers down to KT
-    CELL_AREA_NEW(kt, i) = CELL_WIDTH(kt, i) * (s() - el(KTI(i) + 1)) / cs;
-    for (int k = KTI(i) + 1; k <= kt; ++k)
-      CELL_AREA_NEW(kt, i) = CELL_AREA_NEW(kt, i) + ADJUSTED_CELL_WIDTH(k, i) * LAYER_HEIGHT(k, w);
-  }
+  stepped_surface_cell(i, w, kt, cs);
 }
 
 // Sloped-wall cells: the depth that holds the moved area under the walls,

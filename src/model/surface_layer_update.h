@@ -15,4 +15,11 @@ namespace tv {
 // sloped-wall geometry it calls.
 void UPDATE_SURFACE_LAYER();
 
+// The stepped surface cell (no TRAP option) of segment i of waterbody w, with
+// surface layer kt and slope cosine cs, for the deviation Z(i) held in layer
+// KTI(i), which it does not move: CELL_WIDTH of rows kt..KBOT(i), and H1,
+// LAYER_CENTRE_DISTANCE_NEW and CELL_AREA_NEW of row kt. The attempt and the
+// start of a restarted run share it, so that both give the same bits.
+void stepped_surface_cell(int i, int w, int kt, double cs);
+
 }  // namespace tv

@@ -201,15 +201,7 @@ void RESTORE_SAVED_STATE() {
     }
 }
 
-void ACCEPT_STEP() {
-  // 1. The cell that last limited the step below the run's smallest.
-  TIME_STEP_LIMIT_COUNT(KMIN, IMIN) = TIME_STEP_LIMIT_COUNT(KMIN, IMIN) + 1.0;
-
-  // 2. Depths of the layer bottoms and centres below the surface, from the
-  // upstream boundary segment on. A segment lowered below its bathymetric
-  // bottom counts its surface layer without the added layers' height d; when
-  // that leaves no water above the bed (a dry lowered segment) the layer
-  // counts whole, as at a bathymetric bottom, so no depth turns negative.
+void layer_depths_below_surface() {
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     const int ktw = WATERBODY_SURFACE_LAYER(jw);
     for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
@@ -228,6 +220,14 @@ void ACCEPT_STEP() {
         }
       }
   }
+}
+
+void ACCEPT_STEP() {
+  // 1. The cell that last limited the step below the run's smallest.
+  TIME_STEP_LIMIT_COUNT(KMIN, IMIN) = TIME_STEP_LIMIT_COUNT(KMIN, IMIN) + 1.0;
+
+  // 2. Depths of the layer bottoms and centres below the surface.
+  layer_depths_below_surface();
 }
 
 }  // namespace tv

@@ -20,4 +20,12 @@ void RESTORE_SAVED_STATE();
 // bottoms and centres below the surface from the new thicknesses (m).
 void ACCEPT_STEP();
 
+// The depths (m) of the layer bottoms and centres below the surface from the
+// new thicknesses H1, from each branch's upstream boundary segment on. A
+// segment lowered below its bathymetric bottom counts its surface layer
+// without the added layers' height; when that leaves no water above the bed
+// (a dry lowered segment) the layer counts whole, so no depth turns negative.
+// Part of ACCEPT_STEP; a restarted run also starts from these depths.
+void layer_depths_below_surface();
+
 }  // namespace tv

@@ -14,6 +14,8 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "model/surface_geometry.h"
+#include "model/surface_layer_update.h"
+#include "model/time_step_control.h"
 #include "setup/initial_geometry.h"
 
 namespace tv {
@@ -149,13 +151,20 @@ void cell_areas(int b, int jw) {
     // slope, and the full layers from KTI + 1 down to KT.
     for (int i = f; i <= l; ++i) {
       const int kti = KTI(i);
-      if (kt == kti)
-        CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
-      else
-        CELL_AREA(kt, i) = w(kti, i) * ((e(kt, i) - e(kti + 1, i)) - Z(i) * cs) / cs;
-      for (int k = kti + 1; k <= kt; ++k) CELL_AREA(kt, i) = CELL_AREA(kt, i) + ADJUSTED_CELL_WIDTH(k, i) * h(k);
+      if (RESTART_IN && i >= CUS(b) - 1) {
+        // A restarted run goes on from the cells that the last accepted
+        // attempt left, whose area the attempt sums in another order.
+        stepped_surface_cell(i, jw, kt, cs);
+        CELL_AREA(kt, i) = CELL_AREA_NEW(kt, i);
+      } else {
+        if (kt == kti)
+          CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
+        else
+          CELL_AREA(kt, i) = w(kti, i) * ((e(kt, i) - e(kti + 1, i)) - Z(i) * cs) / cs;
+        for (int k = kti + 1; k <= kt; ++k) CELL_AREA(kt, i) = CELL_AREA(kt, i) + ADJUSTED_CELL_WIDTH(k, i) * h(k);
+        CELL_WIDTH(kt, i) = w(kti, i);
+      }
       SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
-      CELL_WIDTH(kt, i) = w(kti, i);
     }
     return;
   }
@@ -290,6 +299,19 @@ void CELL_WIDTHS_AREAS_VOLUMES() {
   std::copy(CELL_AREA.begin(), CELL_AREA.end(), CELL_AREA_NEW.begin());
   std::copy(FACE_AREA.begin(), FACE_AREA.end(), BHR.begin());
   std::copy(LAYER_CENTRE_DISTANCE.begin(), LAYER_CENTRE_DISTANCE.end(), LAYER_CENTRE_DISTANCE_NEW.begin());
+
+  // A restarted run starts where its last accepted step ended: there the
+  // end-of-step update has left the centre distances and the mean surface
+  // widths equal to their saved copies, which the file holds (rows above the
+  // surface layer keep what the initialisation of the first run gave them),
+  // and the layer depths as the acceptance took them from the thicknesses.
+  if (RESTART_IN) {
+    std::copy(SAVED_LAYER_CENTRE_DISTANCE.begin(), SAVED_LAYER_CENTRE_DISTANCE.end(), LAYER_CENTRE_DISTANCE.begin());
+    std::copy(LAYER_CENTRE_DISTANCE.begin(), LAYER_CENTRE_DISTANCE.end(), LAYER_CENTRE_DISTANCE_NEW.begin());
+    std::copy(SAVED_SURFACE_LAYER_MEAN_WIDTH.begin(), SAVED_SURFACE_LAYER_MEAN_WIDTH.end(),
+              SURFACE_LAYER_MEAN_WIDTH.begin());
+    layer_depths_below_surface();
+  }
 
   // Step 11. A junction whose receiving segment lies upstream of the active
   // part of its branch moves to that branch's first active segment.

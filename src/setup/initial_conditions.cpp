@@ -246,8 +246,9 @@ void INITIAL_CONDITIONS() {
     lpr.close();
   }
 
-  // 5.
-  INITIAL_PRESSURE_RATIO();
+  // 5. A restarted run took it from the initial surface before the restart
+  // file replaced that surface.
+  if (!RESTART_IN) INITIAL_PRESSURE_RATIO();
 }
 
 }  // namespace tv

@@ -16,6 +16,7 @@
 #include "common/named_views.h"
 #include "common/run_state.h"
 #include "model/eddy_viscosity.h"
+#include "model/end_of_step_update.h"
 #include "setup/initial_conditions.h"
 #include "setup/initial_geometry.h"
 #include "setup/pending_operations.h"
@@ -117,6 +118,12 @@ void INITIALIZE_MODEL() {
     JW = jw;
     TRANSPORT();
   }
+
+  // A restarted run goes on with the vertical weights that the end of its
+  // last step left, from the centre distances restored with the geometry.
+  if (RESTART_IN)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw)
+      if (ULTIMATE(jw)) ultimate_vertical_weights(jw);
 
   // 16. Initial conditions.
   INITIAL_CONDITIONS();

@@ -8,6 +8,7 @@
 
 #include "common/clock.h"
 #include "common/errors.h"
+#include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/restart_codec.h"
 #include "common/restart_records.h"
@@ -175,9 +176,35 @@ std::map<std::string, std::string> time_series_files() {
   return files;
 }
 
+// Arrays that the step reads but the time-series files do not show, as they
+// stand after the last step of a run.
+std::vector<std::vector<double>>& final_state() {
+  static std::vector<std::vector<double>> state;
+  return state;
+}
+void keep_final_state() {
+  END_OF_STEP_UPDATE();
+  if (!END_OF_RUN) return;
+  auto& s = final_state();
+  s.clear();
+  auto keep = [&](const auto& a) { s.emplace_back(a.begin(), a.end()); };
+  keep(PRESSURE_RATIO);
+  keep(VERTICAL_SPACING_RATIO);
+  keep(VERTICAL_CURVATURE_WEIGHT_CENTRE);
+  keep(LAYER_CENTRE_DISTANCE);
+  keep(LAYER_BOTTOM_DEPTH);
+  keep(CELL_AREA);
+  keep(FACE_AREA);
+  keep(SURFACE_LAYER_MEAN_WIDTH);
+  keep(H2);
+  keep(U);
+  keep(T2);
+}
+
 TEST(CaseRestart, StoppedAndRestartedRunEndsLikeAnUninterruptedOne) {
   fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
   std::map<std::string, std::string> whole_run;
+  std::vector<std::vector<double>> whole_state;
   int32_t whole_nit = 0;
   double whole_jday = 0.0;
   for (int variant = 0; variant < 2; ++variant) {
@@ -201,6 +228,7 @@ TEST(CaseRestart, StoppedAndRestartedRunEndsLikeAnUninterruptedOne) {
       STOP_REQUESTED = false;
       RESTART_REQUESTED = true;
     }
+    run_operations().end_of_step_update = keep_final_state;
     Dialog dialog;
     RUN_MODEL(&dialog);
     EXPECT_EQ(STATUS_TEXT.trimmed(), "Normal termination at 08:00:00 on 12/21/26");
@@ -210,11 +238,14 @@ TEST(CaseRestart, StoppedAndRestartedRunEndsLikeAnUninterruptedOne) {
       whole_run = time_series_files();
       whole_nit = NIT;
       whole_jday = JDAY;
+      whole_state = final_state();
       ASSERT_FALSE(whole_run.empty());
     } else {
       EXPECT_EQ(NIT, whole_nit);
       EXPECT_EQ(JDAY, whole_jday);
       EXPECT_EQ(time_series_files(), whole_run);
+      // Bit for bit, the fields the files round included.
+      EXPECT_EQ(final_state(), whole_state);
     }
   }
   RESTART_REQUESTED = false;

@@ -172,10 +172,12 @@ TEST_F(InitialProfiles, RestartedRunOpensNoProfileFile) {
   EXPECT_EQ(CONSTITUENT_CONCENTRATION(2, 2, PO4_INDEX), 0.9);
   EXPECT_EQ(BRANCH_ENERGY_INITIAL(1), 123.0);
   EXPECT_EQ(SED(2, 2), 0.0);
-  // Every start: the base widths, the diffusivity and the pressure ratio.
+  // Every start: the base widths and the diffusivity. The pressure ratio of a
+  // restarted run comes from the initial surface, which the restart input
+  // takes before it restores ELWS; it is not set again from the restored one.
   EXPECT_EQ(BASE_WIDTH(3, 2), 10.0);
   EXPECT_EQ(HORIZONTAL_DIFFUSIVITY(2, 2), 1.0);
-  EXPECT_GT(PRESSURE_RATIO(2), 0.0);
+  EXPECT_EQ(PRESSURE_RATIO(2), 0.0);
 }
 
 TEST_F(InitialProfiles, MissingShortOrMalformedFileIsAnInputError) {

@@ -108,6 +108,8 @@ TEST_F(InitializeModel, RestartedRunKeepsWhatTheRestartFileRestored) {
   }
   SU(3, 2) = 0.25;
   SAVED_SEGMENT_SURFACE_LAYER(2) = 3;
+  SAVED_LAYER_CENTRE_DISTANCE(3, 2) = 1.2;
+  SAVED_SURFACE_LAYER_MEAN_WIDTH(2) = 17.0;
   VERTICAL_EDDY_VISCOSITY(3, 2) = 2e-5;
   // The control file asks for profiles that are not there.
   VERTICAL_PROFILE_FILE_ON(1) = true;
@@ -123,7 +125,15 @@ TEST_F(InitializeModel, RestartedRunKeepsWhatTheRestartFileRestored) {
   EXPECT_EQ(SU(3, 2), 0.25);
   EXPECT_EQ(SAVED_SEGMENT_SURFACE_LAYER(2), 3);
   EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 2), 2e-5);
-  EXPECT_EQ(CELL_AREA(3, 2), 20 * 0.35 + 16);
+  // The surface cell as the last attempt left it: the restored surface in
+  // layer 2 and layer 3 full, to the round-off of the face elevations that the
+  // attempt measures the surface from.
+  EXPECT_NEAR(CELL_AREA(3, 2), 20 * 0.35 + 16, 1e-12);
+  EXPECT_EQ(CELL_AREA_NEW(3, 2), CELL_AREA(3, 2));
+  // The centre distances and mean widths are the restored saved copies.
+  EXPECT_EQ(LAYER_CENTRE_DISTANCE(3, 2), 1.2);
+  EXPECT_EQ(LAYER_CENTRE_DISTANCE_NEW(3, 2), 1.2);
+  EXPECT_EQ(SURFACE_LAYER_MEAN_WIDTH(2), 17.0);
   EXPECT_EQ(HORIZONTAL_DIFFUSIVITY(3, 1), 0.0);
   EXPECT_EQ(BASE_WIDTH(2, 2), 20.0);
 }

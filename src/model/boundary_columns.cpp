@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_scalars.h"
@@ -21,7 +22,7 @@ namespace tv {
 
 namespace {
 
-bool in_waterbody(int32_t branch) { return FIRST_BRANCH(JW) <= branch && branch <= LAST_BRANCH(JW); }
+bool in_waterbody(int32_t branch) { return branch_in_waterbody(branch, JW); }
 
 // Density of the boundary cell (K, i) from its own temperature and solids.
 void head_density(int32_t i) {

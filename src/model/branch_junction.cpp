@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_scalars.h"
@@ -46,7 +47,7 @@ int joining_branch(int h, bool from_current) {
 // The first waterbody whose branch range holds branch hb (the last one when none does).
 int waterbody_of(int hb) {
   for (int hw = 1; hw <= NWATERBODIES; ++hw)
-    if (FIRST_BRANCH(hw) <= hb && hb <= LAST_BRANCH(hw)) return hw;
+    if (branch_in_waterbody(hb, hw)) return hw;
   return NWATERBODIES;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
@@ -21,7 +22,7 @@ void JUNCTION_MOMENTUM() {
   const int i = I;
   const double x = SEGMENT_LENGTH(i);
   for (int jb = 1; jb <= NBRANCHES; ++jb) {
-    const bool in_waterbody = FIRST_BRANCH(w) <= jb && jb <= LAST_BRANCH(w);
+    const bool in_waterbody = branch_in_waterbody(jb, w);
 
     // The upstream end of jb joins I: water leaving jb upstream (U < 0 at the
     // face after its first segment) enters I.

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/initial_state.h"
+#include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_scalars.h"
@@ -25,7 +26,6 @@ namespace {
 int first_segment(int b) { return BRANCH_UP_SEGMENT(b); }
 int last_segment(int b) { return BRANCH_DOWN_SEGMENT(b); }
 bool within(int segment, int b) { return first_segment(b) <= segment && segment <= last_segment(b); }
-bool in_waterbody(int b, int jw) { return FIRST_BRANCH(jw) <= b && b <= LAST_BRANCH(jw); }
 double len(int i) { return SEGMENT_LENGTH(i); }
 
 // Cells thinner than this stand in for the dry cells of a sloped branch, m.
@@ -65,7 +65,7 @@ void joined_boundary_widths(int b, int jw, bool upstream, bool joined, int j, in
   for (int k = 1; k <= NLAYERS - 1; ++k) {
     w(k, boundary) = w(k, end);
     if (!joined) continue;
-    if (in_waterbody(o, jw)) {
+    if (branch_in_waterbody(o, jw)) {
       w(k, boundary) = w(k, j);
       continue;
     }

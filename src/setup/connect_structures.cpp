@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/dimensions.h"
+#include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "setup/card_error.h"
@@ -50,7 +51,7 @@ int32_t branch_of_segment(int32_t s) {
 // The first waterbody, in waterbody order, whose branch range holds branch jb.
 int32_t waterbody_of_branch(int32_t jb) {
   for (int32_t jw = 1; jw <= NWATERBODIES; ++jw)
-    if (FIRST_BRANCH(jw) <= jb && jb <= LAST_BRANCH(jw)) return jw;
+    if (branch_in_waterbody(jb, jw)) return jw;
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/initial_state.h"
+#include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_scalars.h"
@@ -228,7 +229,7 @@ void head_branch_and_waterbody(int j, Array<Integer, 1>& branch, Array<Integer, 
   }
   for (int w = 1; w <= NWATERBODIES; ++w) {
     waterbody(b) = w;
-    if (FIRST_BRANCH(w) <= branch(b) && branch(b) <= LAST_BRANCH(w)) break;
+    if (branch_in_waterbody(branch(b), w)) break;
   }
 }
 
@@ -237,7 +238,7 @@ void head_branch_and_waterbody(int j, Array<Integer, 1>& branch, Array<Integer, 
 // at segment j held by branch o.
 void internal_head_bottom(int boundary, int end, int j, int o, int jw) {
   auto& e = LAYER_TOP_ELEVATION;
-  if (FIRST_BRANCH(jw) <= o && o <= LAST_BRANCH(jw)) {
+  if (branch_in_waterbody(o, jw)) {
     KBOT(boundary) = std::min(KBOT(j), KBOT(end));
     return;
   }

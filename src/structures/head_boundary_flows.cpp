@@ -3,18 +3,13 @@
 // by the end-of-step update) divided by this step's DLT (s) leaves that
 // segment (upstream end) or enters it (downstream end), layer by layer, as a
 // source flow (m^3/s). The booking lags the face flow by one step.
+#include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/run_state.h"
 #include "model/branch_junction.h"
 #include "structures/branch_sources.h"
 
 namespace tv {
-
-namespace {
-
-bool in_this_waterbody(int32_t jb) { return FIRST_BRANCH(JW) <= jb && jb <= LAST_BRANCH(JW); }
-
-}  // namespace
 
 void HEAD_BOUNDARY_FLOWS() {
   const int32_t jb = BRANCH_INDEX;
@@ -26,7 +21,7 @@ void HEAD_BOUNDARY_FLOWS() {
     // Branches that merely continue each other exchange nothing here.
     const bool continued = h == BRANCH_DOWN_SEGMENT(b) && DOWNSTREAM_HEAD_SEGMENT(b) == BRANCH_UP_SEGMENT(jb);
     if (!continued) {
-      if (in_this_waterbody(b)) {
+      if (branch_in_waterbody(b, JW)) {
         // one waterbody, one layer grid: layer k faces layer k
         for (K = KT; K <= KBOT(CURRENT_UPSTREAM_SEGMENT - 1); ++K)
           CELL_SOURCE_FLOW(K, h) -= UPSTREAM_HEAD_STEP_VOLUME(K, jb) / DLT;
@@ -43,7 +38,7 @@ void HEAD_BOUNDARY_FLOWS() {
     const int32_t b = DOWNSTREAM_HEAD_BRANCH(jb);
     const bool continued = d == BRANCH_UP_SEGMENT(b) && UPSTREAM_HEAD_SEGMENT(b) == BRANCH_DOWN_SEGMENT(jb);
     if (!continued) {
-      if (in_this_waterbody(b)) {
+      if (branch_in_waterbody(b, JW)) {
         for (K = KT; K <= KBOT(CURRENT_DOWNSTREAM_SEGMENT + 1); ++K)
           CELL_SOURCE_FLOW(K, r) += DOWNSTREAM_HEAD_STEP_VOLUME(K, jb) / DLT;
       } else {

@@ -50,6 +50,20 @@ void column_viscosity(int i, int kt, int kb, int jw) {
   CELL_EDDY_VISCOSITY(kb, i) = MINIMUM_EDDY_VISCOSITY;
 }
 
+void fixed_row(int k, int i, int j) {
+  VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
+  VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
+  VERTICAL_TRIDIAG_DIAGONAL(k, i) = 1.0;
+  VERTICAL_TRIDIAG_RHS(k, i) = TURBULENT_KINETIC_ENERGY(k, i, j);
+}
+
+void solve_with_fixed_bottom(int i, int kt, int kb, int j) {
+  fixed_row(kb, i, j);
+  TRIDIAGONAL_SOLVE(VERTICAL_TRIDIAG_LOWER.at(1, i), VERTICAL_TRIDIAG_DIAGONAL.at(1, i),
+                    VERTICAL_TRIDIAG_UPPER.at(1, i), VERTICAL_TRIDIAG_RHS.at(1, i), kt, kb, NLAYERS,
+                    TURBULENT_KINETIC_ENERGY.at(1, i, j));
+}
+
 }  // namespace keps
 
 namespace {
@@ -134,10 +148,7 @@ void KEPS_CLOSURE() {
   // viscosities of the previous step; both ends hold their values
   for (int j = 1; j <= 2; ++j) {
     const double sigma = keps::SIGMA[j];
-    VERTICAL_TRIDIAG_LOWER(kt, i) = 0.0;
-    VERTICAL_TRIDIAG_UPPER(kt, i) = 0.0;
-    VERTICAL_TRIDIAG_DIAGONAL(kt, i) = 1.0;
-    VERTICAL_TRIDIAG_RHS(kt, i) = TURBULENT_KINETIC_ENERGY(kt, i, j);
+    keps::fixed_row(kt, i, j);
     for (int k = kt + 1; k <= kb - 1; ++k) {
       const double lower = -DLT / CELL_AREA_NEW(k, i) * LAYER_BOTTOM_WIDTH(k - 1, i) / sigma *
                            VERTICAL_EDDY_VISCOSITY(k - 1, i) / LAYER_CENTRE_DISTANCE_NEW(k - 1, i);
@@ -148,13 +159,7 @@ void KEPS_CLOSURE() {
       VERTICAL_TRIDIAG_DIAGONAL(k, i) = 1.0 - lower - upper;
       VERTICAL_TRIDIAG_RHS(k, i) = TURBULENT_KINETIC_ENERGY(k, i, j);
     }
-    VERTICAL_TRIDIAG_LOWER(kb, i) = 0.0;
-    VERTICAL_TRIDIAG_UPPER(kb, i) = 0.0;
-    VERTICAL_TRIDIAG_DIAGONAL(kb, i) = 1.0;
-    VERTICAL_TRIDIAG_RHS(kb, i) = TURBULENT_KINETIC_ENERGY(kb, i, j);
-    TRIDIAGONAL_SOLVE(VERTICAL_TRIDIAG_LOWER.at(1, i), VERTICAL_TRIDIAG_DIAGONAL.at(1, i),
-                      VERTICAL_TRIDIAG_UPPER.at(1, i), VERTICAL_TRIDIAG_RHS.at(1, i), kt, kb, NLAYERS,
-                      TURBULENT_KINETIC_ENERGY.at(1, i, j));
+    keps::solve_with_fixed_bottom(i, kt, kb, j);
   }
 
   // 8-10. viscosity and diffusivity of the column

@@ -33,6 +33,13 @@ double surface_friction_velocity(int i, int kt);
 // cell and interface take the molecular floor.
 void column_viscosity(int i, int kt, int kb, int jw);
 
+// Slot j (1 k, 2 epsilon) of column i: row k of the vertical system holds its
+// present value; the bottom row kb held, then rows kt..kb solved in place.
+// The bottom row is written last, so that a column of one cell keeps its bed
+// value.
+void fixed_row(int k, int i, int j);
+void solve_with_fixed_bottom(int i, int kt, int kb, int j);
+
 }  // namespace keps
 
 }  // namespace tv

@@ -23,7 +23,6 @@
 #include "common/run_state.h"
 #include "common/text_io.h"
 #include "model/keps_closure.h"
-#include "model/tridiagonal_solve.h"
 #include "model/wall_function.h"
 
 namespace tv {
@@ -64,12 +63,12 @@ double depth(int s, double surface, double cslope) {
 void solve(int i, int kt, int kb, int jw, int j, SurfaceRow surface) {
   const double sigma = keps::SIGMA[j];
   const bool implicit_advection = TKE_SOLVE_MODE(jw) == "     IMP";
-  VERTICAL_TRIDIAG_LOWER(kt, i) = 0.0;
-  VERTICAL_TRIDIAG_DIAGONAL(kt, i) = 1.0;
   if (surface == SurfaceRow::fixed) {
-    VERTICAL_TRIDIAG_UPPER(kt, i) = 0.0;
-    VERTICAL_TRIDIAG_RHS(kt, i) = TURBULENT_KINETIC_ENERGY(kt, i, j);
+    keps::fixed_row(kt, i, j);
   } else {
+    // zero gradient: the surface cell equals the one below
+    VERTICAL_TRIDIAG_LOWER(kt, i) = 0.0;
+    VERTICAL_TRIDIAG_DIAGONAL(kt, i) = 1.0;
     VERTICAL_TRIDIAG_UPPER(kt, i) = -1.0;
     VERTICAL_TRIDIAG_RHS(kt, i) = 0.0;
   }
@@ -94,13 +93,7 @@ void solve(int i, int kt, int kb, int jw, int j, SurfaceRow surface) {
     }
     VERTICAL_TRIDIAG_RHS(k, i) = TURBULENT_KINETIC_ENERGY(k, i, j);
   }
-  VERTICAL_TRIDIAG_LOWER(kb, i) = 0.0;
-  VERTICAL_TRIDIAG_UPPER(kb, i) = 0.0;
-  VERTICAL_TRIDIAG_DIAGONAL(kb, i) = 1.0;
-  VERTICAL_TRIDIAG_RHS(kb, i) = TURBULENT_KINETIC_ENERGY(kb, i, j);
-  TRIDIAGONAL_SOLVE(VERTICAL_TRIDIAG_LOWER.at(1, i), VERTICAL_TRIDIAG_DIAGONAL.at(1, i),
-                    VERTICAL_TRIDIAG_UPPER.at(1, i), VERTICAL_TRIDIAG_RHS.at(1, i), kt, kb, NLAYERS,
-                    TURBULENT_KINETIC_ENERGY.at(1, i, j));
+  keps::solve_with_fixed_bottom(i, kt, kb, j);
 }
 
 }  // namespace

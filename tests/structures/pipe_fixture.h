@@ -3,6 +3,7 @@
 // segment 3 of branch 1 and segment 6 of branch 2, every water level set by
 // hand. The pipe state starts as the input reader and the initialisation
 // leave it; no grid geometry is built, since the pipes read only the levels.
+// The pair lives in a scratch directory of its own, where culvert.wrn goes.
 #pragma once
 
 #include "common/model_arrays.h"
@@ -11,6 +12,7 @@
 #include "common/units.h"
 #include "setup/grid_fixture.h"
 #include "structures/pipe_flow.h"
+#include "test_support.h"
 
 namespace tv::testing {
 
@@ -82,6 +84,7 @@ class PipePair {
   }
 
  private:
+  ScratchDir dir_;
   ModelArrays arrays_;
 };
 

@@ -164,11 +164,12 @@ void validate_heat_and_turbulence() {
 // length above 0 and a drop no longer than the pipe. A diameter of 0 is a pipe
 // that is always dry; a negative one is no pipe.
 void validate_pipe_geometry(int n) {
-  need(PIPE_DIAMETER(n) >= 0.0, card_item_field(29, n, 5), "PIPE_DIAMETER", "a pipe diameter must not be below 0 m");
+  need(PIPE_DIAMETER(n) >= 0.0, card_item_field(29, n, 5), "PIPE_DIAMETER",
+       "a pipe diameter must not be below 0 m");
   if (PIPE_DIAMETER(n) == 0.0) return;
   need(PIPE_LENGTH(n) > 0.0, card_item_field(29, n, 6), "PIPE_LENGTH", "a pipe must be longer than 0 m");
-  need(std::fabs(PIPE_UPSTREAM_INVERT(n) - PIPE_DOWNSTREAM_INVERT(n)) <= PIPE_LENGTH(n), card_item_field(29, n, 4),
-       "PIPE_DOWNSTREAM_INVERT",
+  need(std::fabs(PIPE_UPSTREAM_INVERT(n) - PIPE_DOWNSTREAM_INVERT(n)) <= PIPE_LENGTH(n),
+       card_item_field(29, n, 4), "PIPE_DOWNSTREAM_INVERT",
        "the drop from the upstream invert " + num(PIPE_UPSTREAM_INVERT(n)) + " m is longer than the pipe (" +
            num(PIPE_LENGTH(n)) + " m)");
 }

@@ -5,6 +5,9 @@
 // in m/s. The solver's work arrays hold one internal step of one pipe; the
 // per-pipe arrays carry each pipe's state from step to step. Both sets live from
 // the input reader's calls of the allocators to the end of the run.
+// Depths that a solution leaves at or below zero are smoothed and reported in
+// culvert.wrn; a solution that is not finite gives the pipe no flow for the
+// step and starts it again from still water, so that the run goes on.
 #include "structures/pipe_flow.h"
 
 #include <algorithm>
@@ -283,7 +286,9 @@ bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, 
     const double yr = depth(k + 1);
     CULVERT_NEIGHBOUR_DEPTH(k, 1) = yl;
     CULVERT_NEIGHBOUR_DEPTH(k, 2) = yr;
-    R(k) = (PIPE_FLOW_AREA(yl, D) / PIPE_WETTED_PERIMETER(yl, D) + PIPE_FLOW_AREA(yr, D) / PIPE_WETTED_PERIMETER(yr, D)) / 2.0;
+    R(k) = (PIPE_FLOW_AREA(yl, D) / PIPE_WETTED_PERIMETER(yl, D) +
+            PIPE_FLOW_AREA(yr, D) / PIPE_WETTED_PERIMETER(yr, D)) /
+           2.0;
   }
   for (int32_t k = 2; k <= NN - 1; k += 2) {
     A(k) = PIPE_FLOW_AREA(Y(k), D);

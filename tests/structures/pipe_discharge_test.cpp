@@ -248,7 +248,8 @@ TEST(PipeCulvertWarnings, OneRecordPerSmoothedSolutionAndTheRunGoesOn) {
   const int n1 = count_lines(first);
   ASSERT_GE(n1, 1);
   EXPECT_LE(n1, 10);  // ten solutions at most one record each
-  for (int l = 0; l < n1; ++l) EXPECT_EQ(first.substr(static_cast<std::size_t>(l) * SMOOTHED_123_5.size(), SMOOTHED_123_5.size()), SMOOTHED_123_5);
+  for (int l = 0; l < n1; ++l)
+    EXPECT_EQ(first.substr(static_cast<std::size_t>(l) * SMOOTHED_123_5.size(), SMOOTHED_123_5.size()), SMOOTHED_123_5);
   EXPECT_TRUE(std::isfinite(QPIPE(2)));
 
   // Solution by solution: a smoothed one writes exactly one record and keeps

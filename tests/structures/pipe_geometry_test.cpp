@@ -100,12 +100,14 @@ TEST(PipeLinearSolve, SolvesASevenBySevenSystemToRoundOff) {
   a(3, 3) = 0.0;  // a zero on the diagonal needs a row swap
   std::vector<double> b(static_cast<std::size_t>(ld), 0.0);
   for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) b[static_cast<std::size_t>(i - 1)] += a(i, j) * x_known[static_cast<std::size_t>(j - 1)];
+    for (int j = 1; j <= n; ++j)
+      b[static_cast<std::size_t>(i - 1)] += a(i, j) * x_known[static_cast<std::size_t>(j - 1)];
   std::vector<int32_t> pivot(static_cast<std::size_t>(ld), 0);
   double parity = 0.0;
   LU_FACTOR(a.v.data(), n, ld, pivot.data(), parity);
   LU_SOLVE(a.v.data(), n, ld, pivot.data(), b.data());
-  for (int i = 1; i <= n; ++i) EXPECT_NEAR(b[static_cast<std::size_t>(i - 1)], x_known[static_cast<std::size_t>(i - 1)], 1e-12) << i;
+  for (int i = 1; i <= n; ++i)
+    EXPECT_NEAR(b[static_cast<std::size_t>(i - 1)], x_known[static_cast<std::size_t>(i - 1)], 1e-12) << i;
   EXPECT_TRUE(parity == 1.0 || parity == -1.0);
   // Entries beyond the order are left alone.
   for (int i = n + 1; i <= ld; ++i) EXPECT_EQ(b[static_cast<std::size_t>(i - 1)], 0.0);

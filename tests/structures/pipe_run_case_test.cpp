@@ -93,7 +93,8 @@ double basin_level(int first, int last) {
 double total_volume() {
   double v = 0.0;
   for (int jb = 1; jb <= NBRANCHES; ++jb)
-    for (int i = BRANCH_UP_SEGMENT(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) v += (ELWS(i) - 100.0) * 30.0 * SEGMENT_LENGTH(i);
+    for (int i = BRANCH_UP_SEGMENT(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
+      v += (ELWS(i) - 100.0) * 30.0 * SEGMENT_LENGTH(i);
   return v;
 }
 

@@ -159,6 +159,21 @@ void validate_heat_and_turbulence() {
   }
 }
 
+// Card 29: the pipe solver spaces its nodes along the pipe's length and takes
+// its slope as the arcsine of the drop over that length, so a wet pipe needs a
+// length above 0 and a drop no longer than the pipe. A diameter of 0 is a pipe
+// that is always dry; a negative one is no pipe.
+void validate_pipe_geometry(int n) {
+  need(PIPE_DIAMETER(n) >= 0.0, card_item_field(29, n, 5), "PIPE_DIAMETER",
+       "a pipe diameter must not be below 0 m");
+  if (PIPE_DIAMETER(n) == 0.0) return;
+  need(PIPE_LENGTH(n) > 0.0, card_item_field(29, n, 6), "PIPE_LENGTH", "a pipe must be longer than 0 m");
+  need(std::fabs(PIPE_UPSTREAM_INVERT(n) - PIPE_DOWNSTREAM_INVERT(n)) <= PIPE_LENGTH(n),
+       card_item_field(29, n, 4), "PIPE_DOWNSTREAM_INVERT",
+       "the drop from the upstream invert " + num(PIPE_UPSTREAM_INVERT(n)) + " m is longer than the pipe (" +
+           num(PIPE_LENGTH(n)) + " m)");
+}
+
 void validate_structures() {
   // Card 22: the per-branch structure lists hold NSTRUCTMAX entries.
   for (int jb = 1; jb <= NBRANCHES; ++jb)
@@ -177,9 +192,11 @@ void validate_structures() {
              "a line-sink outlet must be wider than 0 m");
     }
   // Cards 29, 32, 36 and 41: the segments of the pipes, spillways, gates and pumps.
-  for (int n = 1; n <= NPIPES; ++n)
+  for (int n = 1; n <= NPIPES; ++n) {
     need_structure_segments(29, n, PIPE_UPSTREAM_SEGMENT(n), "PIPE_UPSTREAM_SEGMENT", PIPE_DOWNSTREAM_SEGMENT(n),
                             "PIPE_DOWNSTREAM_SEGMENT");
+    validate_pipe_geometry(n);
+  }
   for (int n = 1; n <= NSPILLWAYS; ++n)
     need_structure_segments(32, n, SPILLWAY_UPSTREAM_SEGMENT(n), "SPILLWAY_UPSTREAM_SEGMENT",
                             SPILLWAY_DOWNSTREAM_SEGMENT(n), "SPILLWAY_DOWNSTREAM_SEGMENT");

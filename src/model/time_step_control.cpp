@@ -23,6 +23,7 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
+#include "structures/pipe_flow.h"
 
 namespace tv {
 
@@ -181,6 +182,9 @@ void RESTORE_SAVED_STATE() {
     copy_whole(PIPE_NODE_DEPTH_OLD_SAVED, PIPE_NODE_DEPTH_OLD);
     copy_whole(PIPE_TIME_STEP_SAVED, PIPE_TIME_STEP);
     copy_whole(PIPE_PREVIOUS_FLOW_SAVED, PIPE_PREVIOUS_FLOW);
+    // The pipe unit's own flags and speeds too: a pipe first solved in the
+    // rejected attempt must start the new one unsolved, as it did then.
+    RESTORE_PIPE_UNIT_STATE();
   }
   // 15. The macrophytes of the start of the step.
   for (int jw = 1; jw <= NWATERBODIES; ++jw)

@@ -34,7 +34,8 @@ TEST(PipeArrays, EveryPipeStartsUnsolvedWithSmallFlowAndSpeed) {
   PIPE_PREVIOUS_FLOW.allocate(NPIPES);
   const int64_t before = array_bytes_allocated();
   ALLOCATE_PIPE_ARRAYS();
-  EXPECT_EQ(array_bytes_allocated() - before, 3 * (2 * int64_t{sizeof(Logical)} + 8));
+  // The flags and speeds, and their copies for a repeated attempt.
+  EXPECT_EQ(array_bytes_allocated() - before, 2 * 3 * (2 * int64_t{sizeof(Logical)} + 8));
   ASSERT_EQ(PIPE_PREVIOUS_FLOW.extent(1), 3);
   for (int32_t p = 1; p <= NPIPES; ++p) {
     EXPECT_EQ(PIPE_PREVIOUS_FLOW(p), 0.01) << p;
@@ -58,7 +59,7 @@ TEST(PipeArrays, NoPipesGiveEmptyArraysAndNothingPreset) {
   const int64_t count = arrays_allocated();
   ALLOCATE_PIPE_ARRAYS();
   EXPECT_EQ(array_bytes_allocated(), bytes0);
-  EXPECT_EQ(arrays_allocated() - count, 3);
+  EXPECT_EQ(arrays_allocated() - count, 6);
   EXPECT_EQ(PIPE_PREVIOUS_FLOW.size(), 0);
   RELEASE_PIPE_ARRAYS();
   PIPE_PREVIOUS_FLOW.release();

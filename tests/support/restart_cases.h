@@ -14,6 +14,7 @@
 // `hydro.control` before writing.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>

@@ -17,8 +17,8 @@ namespace tv::testing {
 inline constexpr int PLOT_PROFILE_SEGMENTS[] = {3, 4, 7, 8, 2, 5, 6, 9, 10, 11, 1};
 inline constexpr int PLOT_SPREADSHEET_SEGMENTS[] = {3, 7, 8};
 
-inline void build_plot_fixture(bool zone_layout = false) {
-  build_output_fixture(1, 5, 11);
+inline void build_plot_fixture(bool zone_layout = false, int tributaries = 1) {
+  build_output_fixture(tributaries, 5, 11);
   SNAPSHOT_OUTPUT_ON(1) = false;
   TIME_SERIES_OUTPUT_ON = false;
   MONTH_NUMBER = 5;

@@ -59,8 +59,14 @@ void append_point(std::string& s, double x, double elevation, int k, int i, bool
   });
 }
 
-std::string label_head(std::string_view y, int zone) {
-  return "TEXT X=0.75, y=" + std::string(y) + ", H=2.8,ZN=" + edit_I(zone, 4) + "," + " C=BLACK," + "T= \"";
+void append_label_head(std::string& s, std::string_view y, int zone) {
+  s += "TEXT X=0.75, y=";
+  s += y;
+  s += ", H=2.8,ZN=";
+  s += edit_I(zone, 4);
+  s += ",";
+  s += " C=BLACK,";
+  s += "T= \"";
 }
 
 }  // namespace
@@ -102,8 +108,14 @@ void contour_zone_section(int jw) {
   int columns = 0;
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) columns += BRANCH_DOWN_SEGMENT(jb) - CUS(jb) + 2;
   std::string& s = record_text();
-  s += "ZONE T=\"" + edit_F(JDAY, 9, 3) + "\"" + " I=" + edit_I(NLAYERS - kt + 2, 3) + " J=" + edit_I(columns, 3) +
-       " F=POINT\n";
+  s += "ZONE T=\"";
+  s += edit_F(JDAY, 9, 3);
+  s += "\"";
+  s += " I=";
+  s += edit_I(NLAYERS - kt + 2, 3);
+  s += " J=";
+  s += edit_I(columns, 3);
+  s += " F=POINT\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     const int ds = BRANCH_DOWN_SEGMENT(jb);
     for (int i = CUS(jb); i <= ds + 1; ++i) {
@@ -129,9 +141,18 @@ void contour_zone_section(int jw) {
       }
     }
   }
-  s += label_head("0.85", CONTOUR_ZONE_COUNT(jw)) + edit_I(MONTH_NUMBER, 2) + "/" + edit_I(GDAY, 2) + "/" +
-       edit_I(YEAR, 4) + "\"\n";
-  s += label_head("0.90", CONTOUR_ZONE_COUNT(jw)) + "Julian Day " + edit_F(JDAY, 9, 3) + "\"\n";
+  // The month of the current date, as the end of every accepted step keeps it.
+  append_label_head(s, "0.85", CONTOUR_ZONE_COUNT(jw));
+  s += edit_I(MONTH_NUMBER, 2);
+  s += "/";
+  s += edit_I(GDAY, 2);
+  s += "/";
+  s += edit_I(YEAR, 4);
+  s += "\"\n";
+  append_label_head(s, "0.90", CONTOUR_ZONE_COUNT(jw));
+  s += "Julian Day ";
+  s += edit_F(JDAY, 9, 3);
+  s += "\"\n";
   write_output(CONTOUR_UNIT(jw), s);
 }
 

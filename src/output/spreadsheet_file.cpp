@@ -76,8 +76,23 @@ void WRITE_SPREADSHEET_HEADER(int jw) {
 }
 
 void REPOSITION_SPREADSHEET_FILE(int jw) {
-  // Every row carries its day in columns 39-48 (F10.3).
-  cut_back_by_day(SPREADSHEET_UNIT(jw), 1, 39, 10, 3, REPOSITION_DAY);
+  UnitFile* f = units::get(SPREADSHEET_UNIT(jw));
+  if (!f) return;
+  // Every row carries its day in columns 39-48 (F10.3). With more than 1000
+  // listed segments the header and each row run over several lines; only a
+  // row's first line holds the day there (on a continuation line those
+  // columns hold the end of a value and the start of an elevation, which
+  // would read as a day and cut the file inside a row).
+  const int n = SPREADSHEET_OUTPUT_SEGMENT_COUNT(jw);
+  const int lines_per_row = n > PAIRS_PER_LINE ? (n + PAIRS_PER_LINE - 1) / PAIRS_PER_LINE : 1;
+  const double restart_day = printed_day(JDAY, 10, 3);
+  int line = 0;
+  const int64_t offset = cut_offset(f->path(), lines_per_row, [&](std::string_view text) {
+    if (line++ % lines_per_row != 0) return false;
+    if (!read_day_field(text, 39, 10, REPOSITION_DAY)) return false;
+    return REPOSITION_DAY > restart_day;
+  });
+  cut_back(SPREADSHEET_UNIT(jw), offset);
 }
 
 void WRITE_SPREADSHEET(int jw) {

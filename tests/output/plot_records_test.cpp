@@ -503,6 +503,42 @@ TEST(PlotFiles, RestartCutsEachKindBackAfterTheRestoredDay) {
   }
 }
 
+TEST(SpreadsheetFile, RowsOfMoreThanAThousandSegmentsAreCutBackWhole) {
+  ScratchDir dir;
+  auto build = [] {
+    build_output_fixture(1, 5, 1001);
+    SNAPSHOT_OUTPUT_ON(1) = false;
+    TIME_SERIES_OUTPUT_ON = false;
+    WATERBODY_MAX_BOTTOM_LAYER(1) = 4;
+    SPREADSHEET_OUTPUT_ON(1) = true;
+    SPREADSHEET_FILE(1) = "spr.opt";
+    SPREADSHEET_OUTPUT_SEGMENT_COUNT(1) = 1001;
+    for (int j = 1; j <= 1001; ++j) SPREADSHEET_OUTPUT_SEGMENTS(j, 1) = 2 + j % 3;
+    set_schedule(SPREADSHEET_OUTPUT_DATES, SPREADSHEET_OUTPUT_FREQUENCY, SPREADSHEET_NEXT_OUTPUT_DAY,
+                 SPREADSHEET_OUTPUT_DATE_INDEX, 140.0, 0.25);
+  };
+  build();
+  open_files();
+  WRITE_OUTPUTS();
+  const int64_t first_date = file_size("spr.opt");
+  JDAY = 140.5;
+  WRITE_OUTPUTS();
+  end_run();
+  // The header and every row take two lines, the second holding the last pair.
+  const std::vector<std::string> lines = lines_of(read_file("spr.opt"));
+  ASSERT_EQ(lines.size(), 2u + 2u * 2u * 3u * 2u);
+  EXPECT_EQ(lines[0].size(), 58u + 20u * 1000u);
+  EXPECT_EQ(lines[1], " Elevation  Seg_4   ");
+  EXPECT_EQ(lines[3].size(), 20u);
+
+  build();
+  RESTART_IN = true;
+  JDAY = 140.25;
+  open_files();
+  end_run();
+  EXPECT_EQ(file_size("spr.opt"), first_date);
+}
+
 TEST(PlotFiles, StoredFileEndingInsideItsHeaderIsContinuedWithoutHeader) {
   ScratchDir dir;
   // Fourteen lines of a profile header (of five records, 61 lines) and an

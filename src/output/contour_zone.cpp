@@ -9,10 +9,10 @@
 // water carry -99. Two text labels give the date and the day.
 #include "output/contour_zone.h"
 
+#include "common/calendar.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
-#include "common/calendar.h"
 #include "common/text_io.h"
 #include "output/contour_file.h"
 #include "output/output_files.h"

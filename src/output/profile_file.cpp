@@ -135,11 +135,13 @@ void WRITE_PROFILE_HEADER(int jw) {
     if (m == 1) return std::string("  ON");
     const std::string_view word =
         m <= NCONSTITUENTS + 1 ? CONSTITUENT_OUTPUT_SWITCH(m - 1, jw).view() : DERIVED_OUTPUT_SWITCH(m - 1 - NCONSTITUENTS, jw).view();
-    return " " + std::string(word.substr(5, 3));
+    std::string item(1, ' ');
+    item.append(word.substr(5, 3));
+    return item;
   });
   // 5. Long names, 43 characters each.
-  s += edit_A("Temperature, \xF8" "C", 43 - 28);
-  s.append(28, ' ');
+  s += "Temperature, \xF8" "C";  // the degree sign of code page 437
+  s.append(43 - 15, ' ');
   s += '\n';
   for (int q = 1; q <= NCONSTITUENTS; ++q) s += left_justified(CONSTITUENT_LONG_NAME(q).view()) + "\n";
   for (int d = 1; d <= NDERIVED_CONSTITUENTS; ++d) s += left_justified(DERIVED_LONG_NAME(d).view()) + "\n";

@@ -68,7 +68,6 @@ bool date_record_day(std::string_view line, double& day) {
 }  // namespace
 
 void WRITE_VECTOR_PLOT_HEADER(int jw) {
-  (void)jw;
   std::string& s = record_text();
   // 1. Title: eleven texts, each a record of its own.
   for (int t = 1; t <= 11; ++t) {

@@ -30,7 +30,6 @@ class Channel {
   // with `layers` water layers.
   Channel(const std::vector<int>& active, int layers, double dx, double dz, double width, Scheme scheme)
       : arrays_(tuple(active, layers)) {
-    ALLOCATE_TRANSPORT_ARRAYS();
     // one thread unless a test asks for a team: the loops are small
     omp_set_num_threads(1);
     waterbody(1, 1, static_cast<int>(active.size()), 0.0, 1);

@@ -22,8 +22,8 @@ struct Moments {
   double content, centroid, sigma, peak;
 };
 
-// Moments of row k over the active cells of branch 1 (x along the branch, or
-// along the column when `vertical`).
+// Content, centroid (m), spread (m) and peak of the water layer over the
+// active cells of branch 1.
 Moments moments(const Array<Real, 2>& f, double dx) {
   double m0 = 0.0, m1 = 0.0, peak = 0.0;
   for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i) {

@@ -135,6 +135,7 @@ TEST(Weights, SegmentsNoBranchUsesGiveZeroWeightsNotNaN) {
   // Two branches whose facing boundary segments have no length: the face
   // between them belongs to no branch, and its weights divide by zero lengths.
   Channel ch({5, 5}, 2, 10.0, 1.0, 10.0, Scheme::ultimate);
+  DLT = 20.0;
   SEGMENT_LENGTH(7) = SEGMENT_LENGTH(8) = 0.0;
   ch.weights();
   for (int d = 1; d <= 2; ++d) {

@@ -3,7 +3,6 @@
 
 namespace tv {
 
-void TRANSPORT() {}
 void KINETICS() {}
 void KINETIC_RATES() {}
 

@@ -1,13 +1,10 @@
-// Temporary: the operations of the transport and kinetics units that the
-// initialisation calls, until those units provide them. Delete with
-// pending_operations.cpp once transport/transport.h and kinetics/kinetics.h
-// declare them.
+// Temporary: the operations of the kinetics unit that the initialisation
+// calls, until that unit provides them. Delete with pending_operations.cpp
+// once kinetics/kinetics.h declares them.
 #pragma once
 
 namespace tv {
 
-// Interpolation weights of the transport scheme for the waterbody JW.
-void TRANSPORT();
 // Temperature rate multipliers of the cells of the current branch.
 void KINETICS();
 // Kinetic rates of the cells of the current branch.

@@ -21,6 +21,7 @@
 #include "input/reader_state.h"
 #include "output/release_model_arrays.h"
 #include "test_support.h"
+#include "transport/transport.h"
 
 namespace tv::testing {
 
@@ -32,6 +33,9 @@ class ModelArrays {
     COMPUTE_STATE_LAYOUT();
     TITLE.allocate(11);
     allocate_model_arrays();
+    // the reader's first unit allocation: the initialisation computes the
+    // transport weights
+    ALLOCATE_TRANSPORT_ARRAYS();
     ASSOCIATE_NAMED_VIEWS();
     CLEAR_CARD_PLACES();
     RESTART_IN = false;

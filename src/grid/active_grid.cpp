@@ -37,24 +37,28 @@ namespace {
 
 const std::string STARS(13, '*');
 
-// A record line in the waterbody's snapshot file, after an empty line.
-void snapshot_record(const std::string& line) {
-  if (!SNAPSHOT_OUTPUT_ON(JW)) return;
-  UnitFile* f = units::get(SNAPSHOT_UNIT(JW));
-  if (!f) return;
+// The waterbody's snapshot file when its records are written (the record
+// text is only built then: a change without records allocates nothing).
+UnitFile* snapshot_file() { return SNAPSHOT_OUTPUT_ON(JW) ? units::get(SNAPSHOT_UNIT(JW)) : nullptr; }
+
+// A record line after an empty line.
+void write_record(UnitFile* f, const std::string& line) {
   f->write_line("");
   f->write_line(line);
 }
 
 void add_layer_record() {
-  snapshot_record(" " + STARS + " " + "   Add layer " + edit_I(KT - 1, 0) + " at Julian day = " +
-                  edit_F(JDAY, 0, 3) + "   NIT = " + edit_I(NIT, 0) + " " + " IZMIN =" + edit_I(IZMIN(JW), 0) +
-                  STARS);
+  UnitFile* f = snapshot_file();
+  if (!f) return;
+  write_record(f, " " + STARS + " " + "   Add layer " + edit_I(KT - 1, 0) + " at Julian day = " + edit_F(JDAY, 0, 3) +
+                      "   NIT = " + edit_I(NIT, 0) + " " + " IZMIN =" + edit_I(IZMIN(JW), 0) + STARS);
 }
 
 void subtract_layer_record() {
-  snapshot_record(" " + STARS + " " + "Subtract layer " + edit_I(KT, 0) + " at Julian day = " + edit_F(JDAY, 0, 3) +
-                  " NIT = " + edit_I(NIT, 0) + " " + " IZMIN =" + edit_I(IZMIN(JW), 0) + " " + STARS);
+  UnitFile* f = snapshot_file();
+  if (!f) return;
+  write_record(f, " " + STARS + " " + "Subtract layer " + edit_I(KT, 0) + " at Julian day = " + edit_F(JDAY, 0, 3) +
+                      " NIT = " + edit_I(NIT, 0) + " " + " IZMIN =" + edit_I(IZMIN(JW), 0) + " " + STARS);
 }
 
 // The temperature multipliers and kinetic rates of the current branch.

@@ -12,6 +12,7 @@
 #include "common/units.h"
 #include "grid/active_grid.h"
 #include "grid_states.h"
+#include "structures/allocation_counter.h"
 
 namespace tv {
 namespace {
@@ -208,6 +209,22 @@ TEST(ActiveGrid, LowWaterKeepsTheSurfaceLayerAndMarksTheWarningFile) {
     units::close(WRN_UNIT);
     EXPECT_EQ(exists("tv.wrn") ? read_file("tv.wrn") : std::string(), r.line);
   }
+}
+
+// The call runs after every accepted step: no heap allocation, whether or
+// not layers change (only a record or warning line builds its text).
+TEST(ActiveGrid, ChangesWithoutRecordsMakeNoHeapAllocation) {
+  ModelArrays arrays(single_branch_tuple(2, 12));
+  deep_branch(5);
+  ADJUST_ACTIVE_GRID();  // the first call sets up the table of calls
+  const double levels[] = {-0.5, -1.83, 2.7, 0.3};
+  for (double z : levels) {
+    Z(2) = Z(3) = z;
+    const int64_t before = heap_allocations();
+    ADJUST_ACTIVE_GRID();
+    EXPECT_EQ(heap_allocations() - before, 0) << z;
+  }
+  EXPECT_EQ(WATERBODY_SURFACE_LAYER(1), 6);
 }
 
 int kinetics_calls = 0, rates_calls = 0, transport_calls = 0;

@@ -263,5 +263,45 @@ TEST(ActiveGrid, RatesOnlyWithConstituentsAndWeightsOncePerLayer) {
   }
 }
 
+// Two waterbodies: each decides on its own levels, the weights are
+// recomputed for the waterbody that changed, and KT is left at the last
+// waterbody's surface layer.
+TEST(ActiveGrid, EachWaterbodyFollowsItsOwnLevel) {
+  DimensionTuple d = single_branch_tuple(6, 12);
+  d.waterbodies = 2;
+  d.branches = 2;
+  ModelArrays arrays(d);
+  waterbody(1, 1, 1, 100.0, 1);
+  waterbody(2, 2, 2, 100.0, 2);
+  branch(1, 2, 3);
+  branch(2, 6, 7);
+  layer_heights(1, std::vector<double>(12, 1.0));
+  layer_heights(2, std::vector<double>(12, 1.0));
+  for (int i = 1; i <= 8; ++i) segment(i, 1000.0, 106.5, {0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 0});
+  finish_bathymetry();
+  INITIAL_GEOMETRY();
+  ASSERT_EQ(WATERBODY_SURFACE_LAYER(1), 6);
+  ASSERT_EQ(WATERBODY_SURFACE_LAYER(2), 6);
+  transport_calls = 0;
+  transport_waterbodies.clear();
+  grid_change_calls().transport = [] {
+    ++transport_calls;
+    transport_waterbodies.push_back(JW);
+  };
+  Z(6) = Z(7) = -1.83;
+  ADJUST_ACTIVE_GRID();
+  grid_change_calls() = default_grid_change_calls();
+  EXPECT_EQ(WATERBODY_SURFACE_LAYER(1), 6);
+  EXPECT_EQ(WATERBODY_SURFACE_LAYER(2), 4);
+  EXPECT_FALSE(LAYER_CHANGED(1));
+  EXPECT_TRUE(LAYER_CHANGED(2));
+  EXPECT_EQ(KT, 4);
+  EXPECT_EQ(transport_waterbodies, (std::vector<int>{2, 2}));
+  EXPECT_NEAR(Z(2), -0.5, 1e-12);
+  EXPECT_NEAR(Z(6), 0.17, 1e-12);
+  EXPECT_NEAR(ZMIN(1), -0.5, 1e-12);
+  EXPECT_EQ(IZMIN(2), 6);
+}
+
 }  // namespace
 }  // namespace tv

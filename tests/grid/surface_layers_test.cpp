@@ -45,6 +45,7 @@ void stratify() {
       CONSTITUENT_CONCENTRATION(k, i, TRACER) = CONSTITUENT_CONCENTRATION_NEW(k, i, TRACER);
       U(k, i) = k >= KT ? 0.01 * k - 0.002 * i : 0.0;  // still above the surface
       EPIPHYTON_MASS(k, i, 1) = 2.0 * k;
+      EPI(k, i, 1) = 0.01 * k;
       OXIC_FACTOR(k, i) = 1.0;
       LAYER_PRESSURE(k, i) = 1000.0 * k;
       VERTICAL_EDDY_VISCOSITY(k, i) = SAVED_VERTICAL_EDDY_VISCOSITY(k, i) = 1e-4;
@@ -239,17 +240,61 @@ TEST(SurfaceLayers, HeadBoundaryFlowsKeepTheirSumsThroughSplitAndMerge) {
 }
 
 TEST(SurfaceLayers, TurbulenceMinimaStayWithinTheFlowBoundaries) {
+  for (bool barrier : {false, true}) {
+    SCOPED_TRACE(barrier ? "barrier" : "open");
+    ModelArrays arrays(column_tuple());
+    single_branch(2, SLOPED_WALLS, 104.9, false);
+    HORIZONTAL_EDDY_DIFFUSIVITY(1) = 1.0;
+    BARRIER_CELL(3, 2) = barrier;
+    TURBULENT_KINETIC_ENERGY(3, 1, 3) = 7.0;
+    ADJUST_ACTIVE_GRID();
+    ASSERT_EQ(WATERBODY_SURFACE_LAYER(1), 3);
+    const double open = barrier ? 0.0 : 1.0;
+    EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 1), 0.0);
+    EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 2), open * 1.4e-6);
+    EXPECT_EQ(SAVED_VERTICAL_EDDY_VISCOSITY(3, 2), open * 1.4e-6);
+    EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 2, 1), open * 1.25e-7);
+    EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 2, 2), open * 1e-9);
+    EXPECT_EQ(HORIZONTAL_DIFFUSIVITY(3, 2), open);
+    EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 3), 0.0);  // the last segment's face is the branch end
+    EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 1, 3), 7.0);  // the third slot is not the grid's
+  }
+}
+
+TEST(SurfaceLayers, OneLayerSegmentGetsNoVerticalVelocity) {
   ModelArrays arrays(column_tuple());
   single_branch(2, SLOPED_WALLS, 104.9, false);
-  TURBULENT_KINETIC_ENERGY(3, 1, 3) = 7.0;
+  stratify();
+  for (int i = 1; i <= 4; ++i) W(4, i) = 0.001;
+  ONE_LAYER_SEGMENT(3) = true;
   ADJUST_ACTIVE_GRID();
   ASSERT_EQ(WATERBODY_SURFACE_LAYER(1), 3);
-  EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 1), 0.0);
-  EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 2), 1.4e-6);
-  EXPECT_EQ(SAVED_VERTICAL_EDDY_VISCOSITY(3, 2), 1.4e-6);
-  EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 2, 1), 1.25e-7);
-  EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 3), 0.0);  // the last segment's face is the branch end
-  EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 1, 3), 7.0);  // the third slot is not the grid's
+  EXPECT_EQ(W(3, 3), 0.0);
+  EXPECT_NE(W(3, 2), 0.0);
+}
+
+// A former surface cell below the segment's bathymetric bottom (a bottom that
+// a sloped branch had lowered) is emptied, and its epiphyton moves up whole.
+TEST(SurfaceLayers, FormerSurfaceCellBelowTheBathymetricBottomIsEmptied) {
+  ModelArrays arrays(column_tuple());
+  single_branch(2, SLOPED_WALLS, 104.9, false);
+  stratify();
+  SEGMENT_ORIGINAL_BOTTOM_LAYER(2) = 3;
+  HORIZONTAL_FACE_FLUX(4, 2) = 0.5;
+  KINETIC_SOURCE_SINK(4, 2, TRACER) = 1e-5;
+  const double c = CONSTITUENT_CONCENTRATION_NEW(4, 2, TRACER), epi = EPIPHYTON_MASS(4, 2, 1);
+  ADJUST_ACTIVE_GRID();
+  ASSERT_EQ(WATERBODY_SURFACE_LAYER(1), 3);
+  EXPECT_EQ(CONSTITUENT_CONCENTRATION_NEW(3, 2, TRACER), c);
+  EXPECT_EQ(KINETIC_SOURCE_SINK(3, 2, TRACER), 1e-5);
+  EXPECT_EQ(CONSTITUENT_CONCENTRATION_NEW(4, 2, TRACER), 0.0);
+  EXPECT_EQ(KINETIC_SOURCE_SINK(4, 2, TRACER), 0.0);
+  EXPECT_EQ(HORIZONTAL_FACE_FLUX(4, 2), 0.0);
+  EXPECT_EQ(EPIPHYTON_MASS(3, 2, 1), epi);
+  EXPECT_EQ(EPIPHYTON_MASS(4, 2, 1), 0.0);
+  // The segment at its bathymetric bottom splits its epiphyton instead.
+  EXPECT_GT(EPIPHYTON_MASS(3, 3, 1), 0.0);
+  EXPECT_NEAR(EPIPHYTON_MASS(3, 3, 1) + EPIPHYTON_MASS(4, 3, 1), 8.0, 1e-12);
 }
 
 // Dry cells and faces: a merge of no area keeps the removed cell's values, a

@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <string>
 
+#include "common/errors.h"
 #include "common/initial_state.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
-#include "common/errors.h"
 #include "common/units.h"
 #include "grid/sloped_bottoms.h"
 #include "grid/surface_layers.h"
@@ -168,8 +168,8 @@ void ADJUST_ACTIVE_GRID() {
     if (WATERBODY_SURFACE_LAYER(JW) == NLAYERS - 1 && BRANCH_SLOPE(izmin_branch) > 0.0 && subtract_layer_due &&
         ONE_LAYER_SEGMENT(IZMIN(JW))) {
       if (ZMIN(JW) > 0.99 * LAYER_HEIGHT(KT, JW))
-        write_warning("Low water in segment " + edit_I(IZMIN(JW), 0) + " water surface deviation = " +
-                      edit_F(ZMIN(JW), 0, 3) + " at day " + edit_F(JDAY, 0, 3));
+        write_warning("Low water in segment " + edit_I(IZMIN(JW), 0) +
+                      " water surface deviation = " + edit_F(ZMIN(JW), 0, 3) + " at day " + edit_F(JDAY, 0, 3));
       WARNING_WRITTEN = true;
       subtract_layer_due = false;
     }

@@ -29,7 +29,8 @@ double ratio(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 // Value of a (layer, segment) quantity at the downstream face of segment I.
 template <class A>
 double face_value(const A& x, int32_t k, int32_t i) {
-  return x(k, i) + (x(k, i + 1) - x(k, i)) / (0.5 * (SEGMENT_LENGTH(i) + SEGMENT_LENGTH(i + 1))) * 0.5 * SEGMENT_LENGTH(i);
+  return x(k, i) +
+         (x(k, i + 1) - x(k, i)) / (0.5 * (SEGMENT_LENGTH(i) + SEGMENT_LENGTH(i + 1))) * 0.5 * SEGMENT_LENGTH(i);
 }
 
 int32_t active_constituent(int32_t n) { return ACTIVE_CONSTITUENT_LIST(n); }
@@ -88,8 +89,9 @@ void ADD_SURFACE_LAYER() {
       double area = 0.0, width = 0.0;
       VOLUME_BETWEEN_ELEVATIONS(LAYER_TOP_ELEVATION(KT, I) - Z(I), LAYER_TOP_ELEVATION(KT + 1, I), area, width);
       CELL_AREA_NEW(KT, I) = area;
-      CELL_AREA_NEW(KT + 1, I) = 0.25 * H1(KT + 1, I) *
-                                 (LAYER_BOTTOM_WIDTH(KT, I) + 2.0 * BATHYMETRY_WIDTH(KT + 1, I) + LAYER_BOTTOM_WIDTH(KT + 1, I));
+      CELL_AREA_NEW(KT + 1, I) =
+          0.25 * H1(KT + 1, I) *
+          (LAYER_BOTTOM_WIDTH(KT, I) + 2.0 * BATHYMETRY_WIDTH(KT + 1, I) + LAYER_BOTTOM_WIDTH(KT + 1, I));
     } else {
       // The former surface cell less a full rectangular layer.
       CELL_AREA_NEW(KT, I) = CELL_AREA_NEW(KT + 1, I) - ADJUSTED_CELL_WIDTH(KT + 1, I) * H1(KT + 1, I);
@@ -124,7 +126,8 @@ void ADD_SURFACE_LAYER() {
       KINETIC_SOURCE_SINK(KT, I, c) = KINETIC_SOURCE_SINK(KT + 1, I, c);
     }
     // The process rates and their sums move up whole.
-    for (int32_t n = 1; n <= nfluxes; ++n) KINETIC_FLUX(KT, I, listed_flux(n)) = KINETIC_FLUX(KT + 1, I, listed_flux(n));
+    for (int32_t n = 1; n <= nfluxes; ++n)
+      KINETIC_FLUX(KT, I, listed_flux(n)) = KINETIC_FLUX(KT + 1, I, listed_flux(n));
     for (int32_t n = 1; n <= nfluxes; ++n)
       KINETIC_FLUX_SUM(KT, I, listed_flux(n)) = KINETIC_FLUX_SUM(KT + 1, I, listed_flux(n));
     for (int32_t n = 1; n <= nfluxes; ++n) KINETIC_FLUX(KT + 1, I, listed_flux(n)) = 0.0;
@@ -172,7 +175,8 @@ void ADD_SURFACE_LAYER() {
       for (int32_t m = 1; m <= NMACROPHYTEGROUPS; ++m) {
         if (!MACROPHYTE_GROUP_ON(JW, m)) continue;
         MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) = MACROPHYTE_COLUMN_CONCENTRATION(j, KT + 1, I, m);
-        MACROPHYTE_COLUMN_MASS(j, KT, I, m) = MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) * CELL_BOTTOM_WIDTH(j, I) * h * len;
+        MACROPHYTE_COLUMN_MASS(j, KT, I, m) =
+            MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) * CELL_BOTTOM_WIDTH(j, I) * h * len;
       }
     }
     for (int32_t j = KT + 1; j <= KBOT(I); ++j)
@@ -202,7 +206,8 @@ void ADD_SURFACE_LAYER() {
     }
     const double len = SEGMENT_LENGTH(I);
     const double source =
-        ratio(CELL_SOURCE_FLOW(KT + 1, I) * CELL_AREA_NEW(KT + 1, I), CELL_AREA_NEW(KT + 1, I) + CELL_AREA_NEW(KT, I)) / len;
+        ratio(CELL_SOURCE_FLOW(KT + 1, I) * CELL_AREA_NEW(KT + 1, I), CELL_AREA_NEW(KT + 1, I) + CELL_AREA_NEW(KT, I)) /
+        len;
     W(KT, I) = ratio(W(KT + 1, I) * LAYER_BOTTOM_WIDTH(KT + 1, I) +
                          (BHR(KT + 1, I) * U(KT + 1, I) - BHR(KT + 1, I - 1) * U(KT + 1, I - 1)) / len - source,
                      LAYER_BOTTOM_WIDTH(KT, I));
@@ -261,8 +266,9 @@ void REMOVE_SURFACE_LAYER() {
       double area = 0.0, width = 0.0;
       VOLUME_BETWEEN_ELEVATIONS(LAYER_TOP_ELEVATION(KT, I) - Z(I), LAYER_TOP_ELEVATION(KT + 1, I), area, width);
       CELL_AREA_NEW(KT, I) = area;
-      CELL_AREA_NEW(KT - 1, I) = 0.25 * H1(KT - 1, I) *
-                                 (LAYER_BOTTOM_WIDTH(KT - 2, I) + 2.0 * BATHYMETRY_WIDTH(KT - 1, I) + LAYER_BOTTOM_WIDTH(KT - 1, I));
+      CELL_AREA_NEW(KT - 1, I) =
+          0.25 * H1(KT - 1, I) *
+          (LAYER_BOTTOM_WIDTH(KT - 2, I) + 2.0 * BATHYMETRY_WIDTH(KT - 1, I) + LAYER_BOTTOM_WIDTH(KT - 1, I));
     } else if (deep) {
       CELL_AREA_NEW(KT, I) = CELL_AREA_NEW(KT - 1, I) + CELL_AREA_NEW(KT, I);
       CELL_AREA_NEW(KT - 1, I) = BATHYMETRY_WIDTH(KT - 1, I) * LAYER_HEIGHT(KT - 1, JW);
@@ -283,7 +289,8 @@ void REMOVE_SURFACE_LAYER() {
 
     if (deep) {
       const double faces = BHR(KT - 1, I) + FULL_FACE_AREA(KT, I);
-      U(KT, I) = faces == 0.0 ? U(KT - 1, I) : (U(KT - 1, I) * BHR(KT - 1, I) + U(KT, I) * FULL_FACE_AREA(KT, I)) / faces;
+      U(KT, I) =
+          faces == 0.0 ? U(KT - 1, I) : (U(KT - 1, I) * BHR(KT - 1, I) + U(KT, I) * FULL_FACE_AREA(KT, I)) / faces;
     } else {
       U(KT, I) = U(KT - 1, I);
     }
@@ -305,13 +312,16 @@ void REMOVE_SURFACE_LAYER() {
       BOUNDARY_SOURCE_SINK(KT, I, c) = BOUNDARY_SOURCE_SINK(KT - 1, I, c) + BOUNDARY_SOURCE_SINK(KT, I, c);
     }
     // The removed cell's process rates and sums replace the new surface cell's.
-    for (int32_t n = 1; n <= nfluxes; ++n) KINETIC_FLUX(KT, I, listed_flux(n)) = KINETIC_FLUX(KT - 1, I, listed_flux(n));
+    for (int32_t n = 1; n <= nfluxes; ++n)
+      KINETIC_FLUX(KT, I, listed_flux(n)) = KINETIC_FLUX(KT - 1, I, listed_flux(n));
     for (int32_t n = 1; n <= nfluxes; ++n)
       KINETIC_FLUX_SUM(KT, I, listed_flux(n)) = KINETIC_FLUX_SUM(KT - 1, I, listed_flux(n));
 
     // The removed cell is emptied.
-    for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n) CONSTITUENT_CONCENTRATION_NEW(KT - 1, I, active_constituent(n)) = 0.0;
-    for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n) CONSTITUENT_CONCENTRATION(KT - 1, I, active_constituent(n)) = 0.0;
+    for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n)
+      CONSTITUENT_CONCENTRATION_NEW(KT - 1, I, active_constituent(n)) = 0.0;
+    for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n)
+      CONSTITUENT_CONCENTRATION(KT - 1, I, active_constituent(n)) = 0.0;
     for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n) BOUNDARY_SOURCE_SINK(KT - 1, I, active_constituent(n)) = 0.0;
     for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n) KINETIC_SOURCE_SINK(KT - 1, I, active_constituent(n)) = 0.0;
     for (int32_t n = 1; n <= nfluxes; ++n) KINETIC_FLUX(KT - 1, I, listed_flux(n)) = 0.0;
@@ -344,8 +354,9 @@ void REMOVE_SURFACE_LAYER() {
       if (!MACROPHYTE_GROUP_ON(JW, m)) continue;
       for (int32_t j = j0; j <= KBOT(I); ++j) {
         const double h = j < KT ? ELWS(I) - LAYER_TOP_ELEVATION(j + 1, I) : ELWS(I) - LAYER_TOP_ELEVATION(KT + 1, I);
-        MACROPHYTE_COLUMN_MASS(j, KT, I, m) = j < KT ? MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m)
-                                                     : MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m) + MACROPHYTE_COLUMN_MASS(j, KT, I, m);
+        MACROPHYTE_COLUMN_MASS(j, KT, I, m) =
+            j < KT ? MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m)
+                   : MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m) + MACROPHYTE_COLUMN_MASS(j, KT, I, m);
         MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) =
             CELL_BOTTOM_WIDTH(j, I) > 0.0
                 ? ratio(MACROPHYTE_COLUMN_MASS(j, KT, I, m), CELL_BOTTOM_WIDTH(j, I) * h * len)

@@ -2,6 +2,8 @@
 // added to the flat one-segment example, the thresholds at their edges, the
 // repeat tests, the deepest-bottom limit of a removal, the low-water rule,
 // the snapshot records and the calls made for a changed grid.
+#include "grid/active_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 #include "common/initial_state.h"
 #include "common/run_scalars.h"
 #include "common/units.h"
-#include "grid/active_grid.h"
 #include "grid_states.h"
 #include "structures/allocation_counter.h"
 
@@ -24,7 +25,9 @@ void flat_example(bool trap) { single_branch(1, {0, 20, 16, 10, 0, 0}, 103.9, tr
 
 // A deep prismatic branch of two segments, 12 layers, widths of 10 m in
 // layers 2-11, the surface 0.5 m above the top of layer `kt`.
-void deep_branch(int kt) { single_branch(2, std::vector<double>{0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 0}, 112.5 - kt, false); }
+void deep_branch(int kt) {
+  single_branch(2, std::vector<double>{0, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 0}, 112.5 - kt, false);
+}
 
 TEST(ActiveGrid, FlatExampleGainsOneLayerThatHoldsTheSameWater) {
   for (bool trap : {false, true}) {
@@ -165,7 +168,8 @@ TEST(ActiveGrid, FlatExampleRecordOfARunStartingAtDayOne) {
   JDAY = 1.0;
   NIT = 0;
   ADJUST_ACTIVE_GRID();
-  EXPECT_EQ(snapshot_text(), "\n *************    Add layer 2 at Julian day = 1.000   NIT = 0  IZMIN =2*************\n");
+  EXPECT_EQ(snapshot_text(),
+            "\n *************    Add layer 2 at Julian day = 1.000   NIT = 0  IZMIN =2*************\n");
 }
 
 TEST(ActiveGrid, NoRecordWithoutTheSnapshotFile) {
@@ -186,8 +190,7 @@ TEST(ActiveGrid, LowWaterKeepsTheSurfaceLayerAndMarksTheWarningFile) {
     double z;
     const char* line;
   };
-  const Row rows[] = {{0.995, "Low water in segment 2 water surface deviation = 0.995 at day 3.250\n"},
-                      {0.95, ""}};
+  const Row rows[] = {{0.995, "Low water in segment 2 water surface deviation = 0.995 at day 3.250\n"}, {0.95, ""}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.z);
     ScratchDir dir;

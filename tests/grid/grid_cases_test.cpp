@@ -94,9 +94,9 @@ GridState grid_state() {
   const int b = 1;
   const double etbr = BRANCH_ENERGY_INITIAL(b) + BRANCH_ENERGY_EVAPORATION(b) + BRANCH_ENERGY_PRECIPITATION(b) +
                       BRANCH_ENERGY_TRIBUTARY(b) + BRANCH_ENERGY_DISTRIBUTED_TRIBUTARY(b) +
-                      BRANCH_ENERGY_WITHDRAWAL(b) + BRANCH_ENERGY_UPSTREAM_HEAD(b) +
-                      BRANCH_ENERGY_DOWNSTREAM_HEAD(b) + BRANCH_ENERGY_INFLOW(b) + BRANCH_ENERGY_OUTFLOW(b) +
-                      BRANCH_ENERGY_SURFACE(b) + BRANCH_ENERGY_SEDIMENT(b) + BRANCH_ENERGY_ICE(b);
+                      BRANCH_ENERGY_WITHDRAWAL(b) + BRANCH_ENERGY_UPSTREAM_HEAD(b) + BRANCH_ENERGY_DOWNSTREAM_HEAD(b) +
+                      BRANCH_ENERGY_INFLOW(b) + BRANCH_ENERGY_OUTFLOW(b) + BRANCH_ENERGY_SURFACE(b) +
+                      BRANCH_ENERGY_SEDIMENT(b) + BRANCH_ENERGY_ICE(b);
   double esbr = 0.0;
   for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
     for (int k = s.kt; k <= KBOT(i); ++k) esbr += T1(k, i) * SEGMENT_LENGTH(i) * CELL_AREA_NEW(k, i);
@@ -133,10 +133,10 @@ CycleResult run_cycle() {
       for (int i = 0; i < 5; ++i) {
         r.worst_level = std::max(r.worst_level, std::fabs(after.level[static_cast<std::size_t>(i)] -
                                                           before.level[static_cast<std::size_t>(i)]));
-        r.worst_column = std::max({r.worst_column, relative(after.area[static_cast<std::size_t>(i)],
-                                                            before.area[static_cast<std::size_t>(i)]),
-                                   relative(after.heat[static_cast<std::size_t>(i)],
-                                            before.heat[static_cast<std::size_t>(i)])});
+        r.worst_column =
+            std::max({r.worst_column,
+                      relative(after.area[static_cast<std::size_t>(i)], before.area[static_cast<std::size_t>(i)]),
+                      relative(after.heat[static_cast<std::size_t>(i)], before.heat[static_cast<std::size_t>(i)])});
       }
       for (std::size_t n = 0; n < after.flow.size(); ++n)
         r.worst_flow = std::max(r.worst_flow, relative(after.flow[n], before.flow[n]));
@@ -202,7 +202,7 @@ TEST(CaseSurfaceLayers, PrismaticReservoirFilledAndDrainedFollowsItsLevel) {
     };
     const Expected expected[] = {{START + 0.35 / RATE / 86400.0, 6, 5}, {START + 1.35 / RATE / 86400.0, 5, 4},
                                  {START + 2.35 / RATE / 86400.0, 4, 3}, {DRAIN + 1.1 / RATE / 86400.0, 3, 4},
-                                 {DRAIN + 2.1 / RATE / 86400.0, 4, 5}, {DRAIN + 3.1 / RATE / 86400.0, 5, 6}};
+                                 {DRAIN + 2.1 / RATE / 86400.0, 4, 5},  {DRAIN + 3.1 / RATE / 86400.0, 5, 6}};
     ASSERT_EQ(r.changes.size(), 6u);
     std::string records;
     for (std::size_t n = 0; n < 6; ++n) {
@@ -262,7 +262,8 @@ TEST(CaseSurfaceLayers, WaterBelowTheGridEndsThroughTheNegativeThicknessStop) {
 
   int deepest_surface = 0;
   const std::string status = run_case_in_process([&](RunOperations& ops) {
-    call_after(ops.adjust_active_grid, [&] { deepest_surface = std::max(deepest_surface, WATERBODY_SURFACE_LAYER(1)); });
+    call_after(ops.adjust_active_grid,
+               [&] { deepest_surface = std::max(deepest_surface, WATERBODY_SURFACE_LAYER(1)); });
   });
   EXPECT_EQ(status, "Runtime error - see tv.err");
   EXPECT_EQ(deepest_surface, 6);

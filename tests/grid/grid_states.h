@@ -31,8 +31,8 @@ inline DimensionTuple single_branch_tuple(int segments, int layers) {
   return d;
 }
 
-inline void single_branch(int segments, const std::vector<double>& widths, double surface, bool trap,
-                          int up_head = 0, int down_head = 0) {
+inline void single_branch(int segments, const std::vector<double>& widths, double surface, bool trap, int up_head = 0,
+                          int down_head = 0) {
   waterbody(1, 1, 1, 100.0, 1);
   branch(1, 2, segments + 1, 0.0, up_head, down_head);
   layer_heights(1, std::vector<double>(static_cast<std::size_t>(NLAYERS), 1.0));
@@ -69,8 +69,8 @@ inline void lower_surface(double z) {
   }
   for (int i = 1; i < last; ++i) {
     auto face = [i](auto& x, int k) {
-      return x(k, i) + (x(k, i + 1) - x(k, i)) / (0.5 * (SEGMENT_LENGTH(i) + SEGMENT_LENGTH(i + 1))) * 0.5 *
-                           SEGMENT_LENGTH(i);
+      return x(k, i) +
+             (x(k, i + 1) - x(k, i)) / (0.5 * (SEGMENT_LENGTH(i) + SEGMENT_LENGTH(i + 1))) * 0.5 * SEGMENT_LENGTH(i);
     };
     BHR(KT, i) = face(CELL_AREA_NEW, KT);
     FACE_LAYER_THICKNESS(KT, i) = face(H1, KT);

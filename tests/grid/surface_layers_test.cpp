@@ -60,8 +60,8 @@ std::vector<Column> columns() {
   std::vector<Column> c;
   const int kt = WATERBODY_SURFACE_LAYER(1);
   for (int i = 1; i <= 4; ++i)
-    c.push_back({column_area(i), column_heat(i), column_mass(i, 1), column_mass(i, TRACER),
-                 LAYER_TOP_ELEVATION(kt, i) - Z(i)});
+    c.push_back(
+        {column_area(i), column_heat(i), column_mass(i, 1), column_mass(i, TRACER), LAYER_TOP_ELEVATION(kt, i) - Z(i)});
   return c;
 }
 std::vector<double> flows() {
@@ -219,15 +219,19 @@ TEST(SurfaceLayers, HeadBoundaryFlowsKeepTheirSumsThroughSplitAndMerge) {
       UPSTREAM_HEAD_CONSTITUENT_FLUX(k, TRACER, 1) = 0.5 * k;
       DOWNSTREAM_HEAD_CONSTITUENT_FLUX(k, TRACER, 1) = -0.25 * k;
     }
-    const double sums[] = {head_sum(UPSTREAM_HEAD_FLOW, kt), head_sum(DOWNSTREAM_HEAD_FLOW, kt),
-                           head_sum(UPSTREAM_HEAD_HEAT_FLUX, kt), head_sum(DOWNSTREAM_HEAD_HEAT_FLUX, kt),
+    const double sums[] = {head_sum(UPSTREAM_HEAD_FLOW, kt),
+                           head_sum(DOWNSTREAM_HEAD_FLOW, kt),
+                           head_sum(UPSTREAM_HEAD_HEAT_FLUX, kt),
+                           head_sum(DOWNSTREAM_HEAD_HEAT_FLUX, kt),
                            head_mass(UPSTREAM_HEAD_CONSTITUENT_FLUX, kt),
                            head_mass(DOWNSTREAM_HEAD_CONSTITUENT_FLUX, kt)};
     ADJUST_ACTIVE_GRID();
     const int nkt = WATERBODY_SURFACE_LAYER(1);
     ASSERT_EQ(nkt, r.kt_after);
-    const double after[] = {head_sum(UPSTREAM_HEAD_FLOW, nkt), head_sum(DOWNSTREAM_HEAD_FLOW, nkt),
-                            head_sum(UPSTREAM_HEAD_HEAT_FLUX, nkt), head_sum(DOWNSTREAM_HEAD_HEAT_FLUX, nkt),
+    const double after[] = {head_sum(UPSTREAM_HEAD_FLOW, nkt),
+                            head_sum(DOWNSTREAM_HEAD_FLOW, nkt),
+                            head_sum(UPSTREAM_HEAD_HEAT_FLUX, nkt),
+                            head_sum(DOWNSTREAM_HEAD_HEAT_FLUX, nkt),
                             head_mass(UPSTREAM_HEAD_CONSTITUENT_FLUX, nkt),
                             head_mass(DOWNSTREAM_HEAD_CONSTITUENT_FLUX, nkt)};
     for (int n = 0; n < 6; ++n) expect_relative(after[n], sums[n], 1e-12, "head sum");
@@ -256,7 +260,7 @@ TEST(SurfaceLayers, TurbulenceMinimaStayWithinTheFlowBoundaries) {
     EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 2, 1), open * 1.25e-7);
     EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 2, 2), open * 1e-9);
     EXPECT_EQ(HORIZONTAL_DIFFUSIVITY(3, 2), open);
-    EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 3), 0.0);  // the last segment's face is the branch end
+    EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(3, 3), 0.0);      // the last segment's face is the branch end
     EXPECT_EQ(TURBULENT_KINETIC_ENERGY(3, 1, 3), 7.0);  // the third slot is not the grid's
   }
 }

@@ -97,6 +97,9 @@ void RELEASE_PIPE_ARRAYS() {
   PIPE_MAX_VELOCITY.release();
 }
 
+// Stand-in until the pipe solver is built: QPIPE is left as it is found.
+void PIPE_DISCHARGE(int32_t /*nit*/, double /*jday*/) {}
+
 PipeWorkState pipe_work_state(int32_t p) {
   return PipeWorkState{PIPE_FIRST_SOLUTION(p), PIPE_PROFILE_RESET(p), PIPE_MAX_VELOCITY(p)};
 }

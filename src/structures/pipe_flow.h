@@ -19,6 +19,10 @@ void ALLOCATE_PIPE_ARRAYS();
 // Free the per-pipe arrays; safe when nothing was allocated and when called twice.
 void RELEASE_PIPE_ARRAYS();
 
+// The flow QPIPE (m^3/s) of every pipe from the water levels at its ends, with
+// NIT the count of accepted steps and JDAY the day of the attempt.
+void PIPE_DISCHARGE(int32_t nit, double jday);
+
 // For tests: the per-pipe state of pipe p (1..NPIPES).
 struct PipeWorkState {
   bool first_solution;

@@ -25,11 +25,11 @@ namespace tv::testing {
 constexpr int STRUCTURE_CASE_LAYERS = 8;
 constexpr double STRUCTURE_CASE_LAYER = 2.0;
 
-// A basin's bathymetry: `n` segments of `length` and `width` between two
-// boundary segments, all at surface `surface`.
-inline std::string basin_bathymetry(int n, double length, double width, double surface) {
+// A waterbody's bathymetry: segments of `length` at surface `surface`, each of
+// its width in `widths` (0 for a boundary segment) over layers 2-7.
+inline std::string segments_bathymetry(const std::vector<double>& widths, double length, double surface) {
   using hydro_detail::block;
-  const std::size_t all = static_cast<std::size_t>(n + 2);
+  const std::size_t all = widths.size();
   std::string b = "Bathymetry written by the tests\n";
   b += block("DLX", std::vector<double>(all, length));
   b += block("ELWS", std::vector<double>(all, surface));
@@ -38,11 +38,18 @@ inline std::string basin_bathymetry(int n, double length, double width, double s
   b += block("H", std::vector<double>(STRUCTURE_CASE_LAYERS, STRUCTURE_CASE_LAYER));
   for (std::size_t i = 0; i < all; ++i) {
     std::vector<double> w(STRUCTURE_CASE_LAYERS, 0.0);
-    if (i > 0 && i + 1 < all)
-      for (int k = 2; k <= STRUCTURE_CASE_LAYERS - 1; ++k) w[static_cast<std::size_t>(k - 1)] = width;
+    for (int k = 2; k <= STRUCTURE_CASE_LAYERS - 1; ++k) w[static_cast<std::size_t>(k - 1)] = widths[i];
     b += block("SEGMENT " + std::to_string(i + 1), w);
   }
   return b;
+}
+
+// A basin's bathymetry: `n` segments of `length` and `width` between two
+// boundary segments, all at surface `surface`.
+inline std::string basin_bathymetry(int n, double length, double width, double surface) {
+  std::vector<double> widths(static_cast<std::size_t>(n + 2), width);
+  widths.front() = widths.back() = 0.0;
+  return segments_bathymetry(widths, length, surface);
 }
 
 // The common cards: the default mixing-length closure, Manning friction, no
@@ -151,5 +158,33 @@ struct TwoBasins {
     write_file("qgt.npt", "gate openings\n\n\n" + f8("0.0") + f8("1.0") + "\n" + f8("99999.0") + f8("1.0") + "\n");
   }
 };
+
+// One waterbody of two closed branches of two segments of 500 m, 1000 m wide,
+// at 10.5 m: branch 1 segments 2-3, branch 2 segments 6-7. At the end of
+// branch 1 a gate following a flow series of 2 m^3/s feeds the first segment
+// of branch 2, and a free spillway (crest 9.5 m, a1 = 30) its last segment.
+inline ControlFile branch_end_case() {
+  CaseShape s;
+  s.branches = 2;
+  s.segments_per_branch = 2;
+  s.layers = STRUCTURE_CASE_LAYERS;
+  s.gates = 1;
+  s.spillways = 1;
+  ControlFile f(s);
+  structure_case_cards(f, 60.25, 300.0);
+  f.line(32, 1, data_line("SPILLWAY", {"3", "7", "9.5", "30.0", "1.5", "0.0", "0.0", "    DOWN"}));
+  f.set(33, 1, 5, "7");
+  f.line(36, 1, data_line("GATES", {"3", "6", "8.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "    DOWN"}));
+  f.set(37, 1, 5, "    FLOW");
+  f.set(38, 1, 5, "7");
+  return f;
+}
+
+inline void write_branch_end_case(const ControlFile& f) {
+  write_structure_case_files(f);
+  // Segments 1-8, the boundary segments 1, 4, 5 and 8 without width.
+  write_file("bth1.npt", segments_bathymetry({0.0, 1000.0, 1000.0, 0.0, 0.0, 1000.0, 1000.0, 0.0}, 500.0, 10.5));
+  write_file("qgt.npt", "gate flows\n\n\n" + f8("0.0") + f8("2.0") + "\n" + f8("99999.0") + f8("2.0") + "\n");
+}
 
 }  // namespace tv::testing

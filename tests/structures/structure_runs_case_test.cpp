@@ -10,6 +10,7 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/option_flags.h"
 #include "common/run_state.h"
 #include "structure_cases.h"
 #include "structures/sources_sinks.h"
@@ -130,6 +131,58 @@ TEST(CaseStructureRuns, TwoBasinsMeetThroughAGateOrASpillway) {
       EXPECT_TRUE(r.reverse_placed_between) << what;
     }
   }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Two structures at the end of branch 1: a gate into the first segment of
+// branch 2 arrives as its outlet inflow and upstream inflow QIN, a spillway
+// into its last segment as a tributary entry placed although the model has no
+// tributaries. The water leaves branch 1 and arrives in branch 2, once.
+TEST(CaseStructureRuns, BranchEndStructuresDeliverIntoAnotherBranch) {
+  ScratchDir dir;
+  write_branch_end_case(branch_end_case());
+  double volume_start = 0.0, worst_drift = 0.0, moved = 0.0, worst_inflow = 0.0, worst_entry = 0.0;
+  int steps = 0;
+  bool tributaries_present = true;
+  auto volume = [](int first, int last) {
+    double v = 0.0;
+    for (int i = first; i <= last; ++i) v += ELWS(i) * 1000.0 * 500.0;
+    return v;
+  };
+  double branch2_start = 0.0, step_flow = 0.0;
+  const std::string status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.initialize_model, [&] {
+      volume_start = volume(2, 3) + volume(6, 7);
+      branch2_start = volume(6, 7);
+      tributaries_present = TRIBUTARIES_PRESENT;
+    });
+    call_after(ops.assemble_sources_sinks, [&] {
+      double entry = 0.0;
+      for (int k = 1; k <= NLAYERS; ++k) entry += CELL_SOURCE_FLOW(k, 7);
+      worst_entry = std::max(worst_entry, std::fabs(entry - QSPILL(1)));
+      step_flow = OUTLET_INFLOW(2) + QSPILL(1);
+    });
+    call_after(ops.waterbody_loop_1, [&] { worst_inflow = std::max(worst_inflow, std::fabs(QIN(2) - 2.0)); });
+    call_after(ops.end_of_step_update, [&] {
+      ++steps;
+      moved += step_flow * DLT;
+      worst_drift = std::max(worst_drift, std::fabs(volume(2, 3) + volume(6, 7) - volume_start) / volume_start);
+      // what branch 2 gained is what the structures moved
+      EXPECT_NEAR(volume(6, 7) - branch2_start, moved, 1e-9 * volume_start);
+    });
+  });
+  ASSERT_TRUE(normal_termination(status)) << status << read_file("tv.err");
+  EXPECT_FALSE(tributaries_present);
+  EXPECT_GT(steps, 10);
+  EXPECT_LT(worst_inflow, 1e-13);
+  EXPECT_LT(worst_entry, 1e-13);
+  EXPECT_LT(worst_drift, 1e-9);
+  EXPECT_GT(moved, 2.0 * 0.25 * 86400.0);
 }
 
 }  // namespace

@@ -348,11 +348,34 @@ void validate_outputs() {
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }
 
+// Cards 112 and 117: the two-term ammonium preference divides by the sum of
+// its half-saturation and the ammonium or the nitrate concentration, 0 as soon
+// as either is used up; it needs a positive half-saturation wherever a group
+// that takes up nitrogen is computed.
+void validate_ammonium_preference() {
+  if (!(CONSTITUENTS_WORD == "      ON")) return;
+  for (int g = 1; g <= NALGALGROUPS; ++g)
+    if (CONSTITUENT_ACTIVE_KEYWORD(ALGAE_FIRST_INDEX + g - 1) == "      ON" && ALGAL_NH4_PREFERENCE_OPTION(g) == 2 &&
+        ALGAL_N_HALF_SATURATION(g) > 0.0)
+      need(ALGAL_AMMONIUM_PREFERENCE_HALF_SATURATION(g) > 0.0, card_item_field(112, g, 8),
+           "ALGAL_AMMONIUM_PREFERENCE_HALF_SATURATION",
+           "the two-term ammonium preference (option 2) needs a half-saturation above 0 g/m^3");
+  for (int e = 1; e <= NEPIPHYTONGROUPS; ++e) {
+    bool on = false;
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) on = on || EPIPHYTON_SWITCH(jw, e) == "      ON";
+    if (on && EPIPHYTON_NH4_PREFERENCE_OPTION(e) == 2 && EPIPHYTON_N_HALF_SATURATION(e) > 0.0)
+      need(EPIPHYTON_AMMONIUM_PREFERENCE_HALF_SATURATION(e) > 0.0, card_item_field(117, e, 4),
+           "EPIPHYTON_AMMONIUM_PREFERENCE_HALF_SATURATION",
+           "the two-term ammonium preference (option 2) needs a half-saturation above 0 g/m^3");
+  }
+}
+
 void validate_constituents_and_groups() {
   // Card 94: the kinetic rates are updated every KINETICS_INTERVAL steps, a
   // count that every step divides by.
   need(KINETICS_INTERVAL >= 1, card_field(94, 3), "KINETICS_INTERVAL",
        "the kinetics interval must be 1 step or more");
+  validate_ammonium_preference();
   // Card 131: the frontal area of the plants divides by the group's divisor
   // wherever macrophytes are computed, for every group.
   bool macrophytes = false;

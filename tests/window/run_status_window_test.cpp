@@ -9,14 +9,18 @@
 namespace tv {
 namespace {
 
+// Restart follows the run's stop decision, not the flag that a later Stop
+// press may have set.
 TEST(ShowRunEnd, OffersRestartOnlyAfterAStopThatDidNotFail) {
   fix_clock_for_tests(ClockReading{2026, 3, 4, 7, 8, 9, 0});
   struct Case {
-    bool stop, error, restart_enabled;
-  } cases[] = {{false, false, false}, {true, false, true}, {true, true, false}, {false, true, false}};
+    bool decision, flag, error, restart_enabled;
+  } cases[] = {{false, false, false, false}, {true, true, false, true}, {true, true, true, false},
+               {false, false, true, false}, {false, true, false, false}};
   for (const Case& c : cases) {
     Dialog d;
-    STOP_REQUESTED = c.stop;
+    STOP_DECISION = c.decision;
+    STOP_REQUESTED = c.flag;
     ERROR_STOP = c.error;
     SHOW_RUN_END(&d, Text<72>("Execution stopped at 07:08:09 on 03/04/26"), 72);
     EXPECT_EQ(control_text(&d, control::STATUS), "Execution stopped at 07:08:09 on 03/04/26");
@@ -24,8 +28,9 @@ TEST(ShowRunEnd, OffersRestartOnlyAfterAStopThatDidNotFail) {
     EXPECT_FALSE(control_enabled(&d, control::STOP));
     EXPECT_TRUE(control_enabled(&d, control::RUN));
     EXPECT_TRUE(control_enabled(&d, control::CLOSE));
-    EXPECT_EQ(control_enabled(&d, control::RESTART), c.restart_enabled) << c.stop << c.error;
+    EXPECT_EQ(control_enabled(&d, control::RESTART), c.restart_enabled) << c.decision << c.flag << c.error;
   }
+  STOP_DECISION = false;
   STOP_REQUESTED = false;
   ERROR_STOP = false;
   fix_clock_for_tests(std::nullopt);

@@ -143,6 +143,12 @@ void STATUS_WINDOW_CALLBACK(Dialog* dialog, int id, Notification kind) {
     return;
   }
   if (kind != Notification::pressed) return;
+  // Run and Restart join the previous model thread. The end-of-run display
+  // enables them a moment before the thread's last hand-over reaches the
+  // window; a press in that moment would wait for a thread that waits for
+  // the window, so it is let go.
+  const bool under_way = RUN_WINDOW_STATE == RunWindowState::running || RUN_WINDOW_STATE == RunWindowState::stopping;
+  if ((id == control::RUN || id == control::RESTART) && under_way) return;
   switch (id) {
     case control::RUN:
       start_action(dialog);

@@ -8,7 +8,9 @@ need_window_packages qt6-base-dev
 gen=()
 command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
 cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release "${window_cmake_option[@]}" >/dev/null
-cmake --build build/release --target tarnvale -j"$(nproc 2>/dev/null || echo 4)"
+targets=(tarnvale)
+[ "$TV_WINDOW" = "ON" ] && targets+=(tarnvale-window)
+cmake --build build/release --target "${targets[@]}" -j"$(nproc 2>/dev/null || echo 4)"
 rm -rf build/example-run
 cp -r examples/reservoir build/example-run
 cd build/example-run

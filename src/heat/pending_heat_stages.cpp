@@ -1,0 +1,45 @@
+// Stand-ins for the heat stages of the water column that are still being
+// built (short wave below the surface, W/m^2 into the cells; heat through the
+// bed; ice thickness, m): until they land these terms are zero, and the
+// warning file says so once per run for every waterbody with heat exchange.
+#include "heat/pending_heat_stages.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/errors.h"
+#include "common/model_arrays.h"
+#include "common/run_state.h"
+
+namespace tv {
+
+namespace {
+
+// The accepted-step count at the last call; a count that goes back means a
+// new run in this process.
+int32_t last_step_seen = -1;
+
+// One warning per waterbody with heat exchange, at the first call of a run.
+void warn_once_per_run() {
+  const bool new_run = last_step_seen < 0 || NIT < last_step_seen;
+  last_step_seen = NIT;
+  if (!new_run) return;
+  for (int32_t jw = 1; jw <= NWATERBODIES; ++jw)
+    if (!HEAT_EXCHANGE_OFF(jw))
+      write_warning("Waterbody " + std::to_string(jw) +
+                    ": short-wave penetration, sediment heat and ice cover are not yet computed");
+}
+
+}  // namespace
+
+// Stand-in until the short-wave penetration lands.
+void SHORT_WAVE_PENETRATION() {}
+
+// Stand-in until the sediment heat exchange lands; it alone runs for every
+// segment of a heat-exchange waterbody, so it carries the warning.
+void SEDIMENT_HEAT_EXCHANGE() { warn_once_per_run(); }
+
+// Stand-in until the branch ice cover lands.
+void BRANCH_ICE_COVER() {}
+
+}  // namespace tv

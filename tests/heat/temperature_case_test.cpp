@@ -299,7 +299,8 @@ TEST(CaseTemperatureThreads, SideArmGivesTheSameBitsOnOneAndFourThreads) {
         line += ch;
         continue;
       }
-      if (line.find("termination at") == std::string::npos && line.find("CPU") == std::string::npos)
+      if (line.find("termination at") == std::string::npos && line.find("CPU") == std::string::npos &&
+          line.find("Model run at") == std::string::npos)
         out += line + "\n";
       line.clear();
     }
@@ -339,7 +340,7 @@ TEST(CaseTemperatureThreads, SideArmGivesTheSameBitsOnOneAndFourThreads) {
     ASSERT_GE(fields[0].size(), 100u);
     ASSERT_EQ(fields[0].size(), fields[1].size());
     for (std::size_t n = 0; n < fields[0].size(); ++n) ASSERT_TRUE(fields[0][n] == fields[1][n]) << "step " << n;
-    EXPECT_EQ(files[0], files[1]);
+    EXPECT_TRUE(files[0] == files[1]) << "the output records differ";
   }
 }
 

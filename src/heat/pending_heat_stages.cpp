@@ -15,14 +15,19 @@ namespace tv {
 
 namespace {
 
-// The accepted-step count at the last call; a count that goes back means a
-// new run in this process.
+// The accepted-step count and model time at the last call: a count that goes
+// back, or the same count at another time, means a new run in this process.
 int32_t last_step_seen = -1;
+double last_time_seen = 0.0;
 
-// One warning per waterbody with heat exchange, at the first call of a run.
+// One warning per waterbody with heat exchange, at the first call of a run;
+// made from the sediment stand-in, the one stage that runs for every segment
+// of such a waterbody, ice-covered or not.
 void warn_once_per_run() {
-  const bool new_run = last_step_seen < 0 || NIT < last_step_seen;
+  const bool new_run =
+      last_step_seen < 0 || NIT < last_step_seen || (NIT == last_step_seen && ELAPSED_SECONDS != last_time_seen);
   last_step_seen = NIT;
+  last_time_seen = ELAPSED_SECONDS;
   if (!new_run) return;
   for (int32_t jw = 1; jw <= NWATERBODIES; ++jw)
     if (!HEAT_EXCHANGE_OFF(jw))
@@ -35,8 +40,7 @@ void warn_once_per_run() {
 // Stand-in until the short-wave penetration lands.
 void SHORT_WAVE_PENETRATION() {}
 
-// Stand-in until the sediment heat exchange lands; it alone runs for every
-// segment of a heat-exchange waterbody, so it carries the warning.
+// Stand-in until the sediment heat exchange lands (it carries the warning).
 void SEDIMENT_HEAT_EXCHANGE() { warn_once_per_run(); }
 
 // Stand-in until the branch ice cover lands.

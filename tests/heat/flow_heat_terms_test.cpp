@@ -47,7 +47,7 @@ struct Case {
   std::function<void()> check;
 };
 
-TEST(FlowHeatTerms, PartCases) {
+TEST(FlowHeatTerms, EachFlowBooksItsHeatOnce) {
   const double dlt = 10.0;
   const std::vector<Case> cases = {
       {"a negative tributary entry removes heat at the cells' own temperatures",
@@ -215,7 +215,7 @@ TEST(FlowHeatTerms, JunctionTermOnlyForASideJoin) {
     EXPECT_DOUBLE_EQ(into, end_to_end ? 0.0 : 45.0);
     EXPECT_DOUBLE_EQ(BRANCH_ENERGY_DOWNSTREAM_HEAD(2), end_to_end ? 0.0 : 450.0);
     EXPECT_DOUBLE_EQ(BRANCH_VOLUME_DOWNSTREAM_HEAD(2), end_to_end ? 0.0 : 30.0);
-    // Item 10 runs either way.
+    // The branch's own head face is booked either way.
     EXPECT_DOUBLE_EQ(BRANCH_VOLUME_DOWNSTREAM_HEAD(1), -30.0);
   }
 }

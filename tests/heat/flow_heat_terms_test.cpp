@@ -14,6 +14,7 @@
 #include "heat/flow_heat_terms.h"
 #include "heat/heat_fixture.h"
 #include "heat/temperature_step.h"
+#include "structures/allocation_counter.h"
 
 namespace tv {
 namespace {
@@ -299,6 +300,52 @@ TEST(TemperatureStep, HeatExchangeOffAndABranchWithoutActiveSegments) {
   for (int k = 1; k <= NLAYERS; ++k)
     for (int i = 7; i <= 9; ++i) EXPECT_EQ(T1(k, i), -5.0);
   EXPECT_DOUBLE_EQ(BRANCH_VOLUME_INFLOW(2), 2.0 * DLT);
+}
+
+// Once its first steps have run (the solver's and the thread team's work
+// space), a step of the limited scheme on a team of threads, with every kind
+// of flow and a junction, allocates nothing on the heap.
+TEST(TemperatureStep, AllocatesNothingOnceWarm) {
+  HeatBranches b(HeatGrid{{{6, 3}}, 5, 100.0, 1.0, 10.0, 1, 1});
+  omp_set_num_threads(4);
+  ULTIMATE(1) = true;
+  UPWIND(1) = false;
+  DLT = 10.0;
+  distinct_temperatures();
+  branch(2, 10, 12, 0.0, 0, 4);
+  DOWNSTREAM_HEAD_BRANCH(2) = 1;
+  EVAPORATION_ON(1) = PRECIPITATION_ON(1) = true;
+  NTRIBUTARIES_IN_STEP = NWITHDRAWALS_IN_STEP = 1;
+  TRIBUTARY_BRANCH(1) = WITHDRAWAL_BRANCH(1) = 1;
+  ITR(1) = 3;
+  IWD(1) = 5;
+  QTR(1) = QWD(1) = 1.0;
+  TTR(1) = 20.0;
+  TRIBUTARY_TOP_LAYER(1) = WD_TOP_LAYER(1) = 2;
+  TRIBUTARY_BOTTOM_LAYER(1) = WD_BOTTOM_LAYER(1) = 6;
+  for (int k = 2; k <= 6; ++k) {
+    TRIBUTARY_LAYER_FRACTION(k, 1) = 0.2;
+    QSW(k, 1) = 0.2;
+    DOWNSTREAM_HEAD_FLOW(k, 2) = 0.1;
+    DOWNSTREAM_HEAD_STEP_HEAT(k, 2) = 10.0;
+    for (int i = 1; i <= NSEGMENTS; ++i) {
+      U(k, i) = 0.01;
+      W(k, i) = 1e-5;
+      VERTICAL_MIXING_DIFFUSIVITY(k, i) = 1e-4;
+    }
+  }
+  b.weights();
+  for (int n = 0; n < 3; ++n) {
+    TEMPERATURE_STEP();
+    HeatBranches::advance();
+  }
+  const int64_t before = heap_allocations();
+  for (int n = 0; n < 10; ++n) {
+    TEMPERATURE_STEP();
+    HeatBranches::advance();
+  }
+  EXPECT_EQ(heap_allocations() - before, 0);
+  omp_set_num_threads(1);
 }
 
 }  // namespace

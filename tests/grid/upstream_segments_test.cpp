@@ -218,8 +218,17 @@ TEST(UpstreamSegments, SeveralLayersInOneCallRepeatTheSearchAndBalanceEveryCut) 
 
 TEST(UpstreamSegments, RemovedCellLeavesItsExactHeatAndItsSourcesStayBooked) {
   ScratchDir dir;
-  ModelArrays arrays(arm_tuple(3, 8));
+  DimensionTuple d = arm_tuple(3, 8);
+  d.macrophyte = 1;
+  ModelArrays arrays(d);
   arm({3, 6, 6}, 2, 5.5);
+  MACROPHYTE_GROUP_ON(1, 1) = true;
+  KTI(2) = 3;
+  MACROPHYTE_COLUMN_MASS(3, 3, 2, 1) = 7.0;
+  MACROPHYTE_COLUMN_CONCENTRATION(3, 3, 2, 1) = 0.5;
+  MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(3, 3, 2) = 0.5;
+  MAC(3, 2, 1) = 0.25;
+  MACMBRT(1, 1) = 10.0;
   NACTIVE_CONSTITUENTS = 1;
   ACTIVE_CONSTITUENT_LIST(1) = 1;
   // KT 3 with segment 2 of one layer left: it leaves the branch.
@@ -239,6 +248,11 @@ TEST(UpstreamSegments, RemovedCellLeavesItsExactHeatAndItsSourcesStayBooked) {
   // The mass out, its sources of one step in: -1000 + (0.5 + 0.5) * 10.
   EXPECT_DOUBLE_EQ(CMBRT(1, 1), -990.0);
   EXPECT_EQ(T1(3, 2), 0.0);
+  // The plants leave with the cell: out of the balance, out of the cell.
+  EXPECT_EQ(MACMBRT(1, 1), 3.0);
+  EXPECT_EQ(MAC(3, 2, 1), 0.0);
+  EXPECT_EQ(MACROPHYTE_COLUMN_CONCENTRATION(3, 3, 2, 1), 0.0);
+  EXPECT_EQ(MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(3, 3, 2), 0.0);
 }
 
 // The searches of the worked examples on a branch of segments 2-12 in 10

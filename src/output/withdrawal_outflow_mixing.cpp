@@ -32,23 +32,23 @@ int waterbody_of_branch(int jb) {
 int derived_count(int jw) { return jw > 0 ? DERIVED_OUTPUT_COUNT(jw) : 0; }
 
 // The structure whose gas state the water of withdrawal w carries: the first
-// marked spillway, else the first marked gate. A structure that passes no
-// flow in the step carries nothing (its temperature h / Qs has no meaning),
-// so its water is taken from the cells like unmarked water.
+// marked spillway, else the first marked gate. A marked structure that passes
+// no flow in the step counts as unmarked (the temperature h / Qs of its water
+// has no meaning).
 bool gas_structure(int w, int& kind, int& number, double& qs) {
   for (int p = 1; p <= NSPILLWAYS; ++p)
-    if (SPILLWAY_GAS_WITHDRAWAL(w, p)) {
+    if (SPILLWAY_GAS_WITHDRAWAL(w, p) && QSPILL(p) != 0.0) {
       kind = 0;
       number = p;
       qs = QSPILL(p);
-      return qs != 0.0;
+      return true;
     }
   for (int g = 1; g <= NGATES; ++g)
-    if (GATE_GAS_WITHDRAWAL(w, g)) {
+    if (GATE_GAS_WITHDRAWAL(w, g) && QGATE(g) != 0.0) {
       kind = 1;
       number = g;
       qs = QGATE(g);
-      return qs != 0.0;
+      return true;
     }
   return false;
 }

@@ -25,6 +25,7 @@
 #include "output/output_pass.h"
 #include "output/pending_state.h"
 #include "structures/sources_sinks.h"
+#include "support/restart_cases.h"
 #include "test_support.h"
 #include "window/dialog.h"
 
@@ -275,6 +276,47 @@ TEST(CaseFluxOutputs, RestartedRunContinuesTheFluxAndWithdrawalFiles) {
   for (const char* n : {"qwo_8.opt", "two_8.opt", "cwo_8.opt", "dwo_8.opt", "qwo_9.opt", "two_9.opt", "cwo_9.opt",
                         "dwo_9.opt"})
     EXPECT_EQ(restarted.files.at(n), straight.files.at(n)) << n;
+}
+
+// The moving channel of the restart cases, with withdrawal outputs at its
+// middle segment (nothing leaves there) and at its last: the run continued
+// from its restart file of day 5 leaves the files as the straight run did.
+TEST(CaseWithdrawalOutputs, MovingChannelContinuedFromDay5WritesTheStraightRunsFiles) {
+  auto with_outputs = [](MovingChannel c) {
+    ControlFile& f = c.hydro.control;
+    f.line(87, 1, data_line("WITH OUT", {"      ON", "1", "2"}));
+    f.lines(88, {data_line("WITH DATE", {fit8(c.start)})});
+    f.lines(89, {data_line("WITH FRE", {"0.1"})});
+    f.lines(90, {data_line("WITH SEG", {"6", "11"})});
+    return c;
+  };
+  auto run_channel = [] {
+    fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
+    run_operations() = default_run_operations();
+    STOP_REQUESTED = false;
+    RESTART_REQUESTED = false;
+    Dialog dialog;
+    RUN_MODEL(&dialog);
+    EXPECT_EQ(STATUS_TEXT.trimmed(), "Normal termination at 08:00:00 on 12/21/26");
+    fix_clock_for_tests(std::nullopt);
+    std::map<std::string, std::string> files;
+    for (const char* n : {"qwo_6.opt", "two_6.opt", "qwo_11.opt", "two_11.opt"}) files[n] = read_file(n);
+    return files;
+  };
+  ScratchDir whole_dir;
+  with_outputs(moving_channel(1.0, 10.0, 5.0)).write();
+  const auto whole = run_channel();
+  ASSERT_TRUE(exists("rso5.opt"));
+  EXPECT_GT(lines_of(whole.at("qwo_11.opt")).size(), 80u);
+
+  ScratchDir dir;
+  MovingChannel c = with_outputs(moving_channel(1.0, 10.0, 5.0));
+  restart_from(c, "rso5.opt");
+  c.write();
+  for (const auto& f : std::filesystem::directory_iterator(whole_dir.path()))
+    if (f.path().extension() == ".opt")
+      std::filesystem::copy_file(f.path(), f.path().filename(), std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(run_channel(), whole);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "common/clock.h"
 #include "common/errors.h"
@@ -339,6 +340,44 @@ TEST(WithdrawalOutflowMixing, EdgeCasesOfTheWithdrawalList) {
     EXPECT_NEAR(WITHDRAWAL_OUTPUT_DERIVED(16, 1), 97.1, 1e-12) << flows.first;
     RELEASE_MODEL_ARRAYS();
   }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+using namespace tv::testing;
+
+// A restart at day 2.5, between the fixture's two flux dates: the table of
+// day 2.75 goes, from its date line on; the empty line and the title block
+// in front of it stay, and the kinetic-flux file keeps every record.
+TEST(FluxFiles, RestartCutsTheTableAtTheFirstLaterDateLine) {
+  ScratchDir dir;
+  const std::vector<std::string> table = [] {
+    std::vector<std::string> v;
+    std::istringstream in(read_file(std::string(TV_FIXTURES_DIR) + "/output/flux.opt"));
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }();
+  write_file("flux.opt", read_file(std::string(TV_FIXTURES_DIR) + "/output/flux.opt"));
+  write_file("kflux_jw1.opt", read_file(std::string(TV_FIXTURES_DIR) + "/output/kflux_jw1.opt"));
+  build_flux_fixture();
+  RESTART_IN = true;
+  JDAY = 2.5;
+  ASSERT_TRUE(open_error_file());
+  ASSERT_TRUE(open_warning_file());
+  OPEN_OUTPUT_FILES();
+  ASSERT_FALSE(ERROR_STOP);
+  units::close_all();
+  std::string kept;
+  for (std::size_t n = 0; n < table.size() && table[n].rfind("New date      2.750", 0) != 0; ++n)
+    kept += table[n] + "\n";
+  EXPECT_EQ(read_file("flux.opt"), kept);
+  EXPECT_EQ(kept.substr(kept.size() - 74), TITLE(11).str() + "\n\n");
+  EXPECT_EQ(read_file("kflux_jw1.opt"), read_file(std::string(TV_FIXTURES_DIR) + "/output/kflux_jw1.opt"));
+  RELEASE_MODEL_ARRAYS();
 }
 
 }  // namespace

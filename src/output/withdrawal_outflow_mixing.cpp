@@ -9,11 +9,14 @@
 // oxygen below the structure instead of the cells' oxygen.
 #include "output/withdrawal_outflow_mixing.h"
 
+#include <cmath>
+
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "output/pending_state.h"
+#include "structures/dissolved_gas_below_structure.h"
 #include "structures/sources_sinks.h"
 
 namespace tv {
@@ -65,10 +68,20 @@ void cells_oxygen(int w, int s, int jw) {
 }
 
 // The oxygen below the structure that withdrawal w's water passed, weighted
-// by the structure's flow qs. Stand-in until the gas below structures lands:
-// the cells' oxygen.
-void gas_oxygen(int w, int s, int jw, int /*kind*/, int /*number*/, double /*qs*/, double /*q*/, double /*h*/) {
-  cells_oxygen(w, s, jw);
+// by the structure's flow qs, and its percent saturation. The water arriving
+// at the structure is the zone's flow-weighted cell oxygen: the deficit-ratio
+// form of the structure moves that towards saturation.
+void gas_oxygen(int w, int s, int kind, int number, double qs, double q, double h) {
+  const double tg = h / qs;
+  double og = 0.0;
+  if (DO_INDEX >= 1) {
+    for (int k = WD_TOP_LAYER(w); k <= WD_BOTTOM_LAYER(w); ++k) og += CONSTITUENT_CONCENTRATION(k, s, DO_INDEX) * QSW(k, w);
+    if (q != 0.0) og = og / q;
+  }
+  DISSOLVED_GAS_BELOW_STRUCTURE(PRESSURE_RATIO(s), kind, number, tg, og);
+  const double ps = 100.0 * og / (std::exp(7.7117 - 1.31403 * std::log(tg + 45.93)) * PRESSURE_RATIO(s));
+  WITHDRAWN_DERIVED_SUM(DO_SATURATION_SLOT) += ps * qs;
+  if (DO_INDEX >= 1) WITHDRAWN_MASS_SUM(DO_INDEX) += og * qs;
 }
 
 // One withdrawal entry w at segment s, summed over its zone, added to entry e.
@@ -102,7 +115,7 @@ void add_withdrawal(int e, int w, int s) {
   int number = 0;
   double qs = 0.0;
   if (gas_structure(w, kind, number, qs))
-    gas_oxygen(w, s, jw, kind, number, qs, q, h);
+    gas_oxygen(w, s, kind, number, qs, q, h);
   else
     cells_oxygen(w, s, jw);
 

@@ -380,5 +380,62 @@ TEST(FluxFiles, RestartCutsTheTableAtTheFirstLaterDateLine) {
   RELEASE_MODEL_ARRAYS();
 }
 
+// The withdrawal at segment 7 passes spillway 1, whose gas switch is on
+// (its entry marked), from an isothermal 20 deg C column at a pressure ratio
+// of 1 holding 7.5 and 8.5 g/m^3 of oxygen in its two layers; a gate stands
+// beside it. One case a row: the oxygen and percent saturation texts.
+TEST(WithdrawalOutflowMixing, GasBelowAMarkedStructureSetsTheOxygen) {
+  struct Case {
+    const char* what;
+    int equation;
+    double k1, k2, k3, spill;
+    bool gate_marked;
+    const char* oxygen;
+    const char* saturation;
+  } cases[] = {
+      {"below saturation: the saturation itself", 1, 0.0, 50.0, 0.0, 2.5, false, "    9.10", "    100."},
+      {"120 % of saturation", 1, 0.0, 120.0, 0.0, 2.5, false, "    10.9", "    120."},
+      {"a deficit ratio of 1 passes the zone's oxygen", 3, 0.0, 1.0, 1.0, 2.5, false, "    8.10", "    89.1"},
+      {"a closed spillway counts as unmarked", 1, 0.0, 120.0, 0.0, 0.0, false, "    8.10", "    98.0"},
+      {"a marked spillway before a marked gate", 1, 0.0, 120.0, 0.0, 2.5, true, "    10.9", "    120."},
+  };
+  for (const Case& c : cases) {
+    build_output_fixture(1, 5, 9, 0, 0, 0, 1, 1, 1);
+    WITHDRAWAL_OUTPUT_SEGMENT_COUNT = 1;
+    WITHDRAWAL_OUTPUT_SEGMENTS(1) = 7;
+    NACTIVE_CONSTITUENTS = 2;
+    ACTIVE_CONSTITUENT_LIST(2) = DO_INDEX;
+    CONSTITUENT_ACTIVE_KEYWORD(DO_INDEX) = "      ON";
+    DERIVED_OUTPUT_COUNT(1) = 1;
+    DERIVED_OUTPUT_LIST(1, 1) = 16;
+    DERIVED_OUTPUT_SWITCH(16, 1) = "      ON";
+    PRESSURE_RATIO(7) = 1.0;
+    for (int k = 2; k <= 3; ++k) {
+      T2(k, 7) = 20.0;
+      CONSTITUENT_CONCENTRATION(k, 7, DO_INDEX) = k == 2 ? 7.5 : 8.5;
+      DERIVED_CONSTITUENT_VALUES(k, 7, 16) = k == 2 ? 97.0 : 98.6667;
+    }
+    SPILLWAY_GAS_WITHDRAWAL(1, 1) = true;
+    QSPILL(1) = c.spill;
+    SPILLWAY_GAS_EQUATION(1) = c.equation;
+    SPILLWAY_GAS_COEFF_A(1) = c.k1;
+    SPILLWAY_GAS_COEFF_B(1) = c.k2;
+    SPILLWAY_GAS_COEFF_C(1) = c.k3;
+    // The gate would give the saturation itself.
+    GATE_GAS_WITHDRAWAL(1, 1) = c.gate_marked;
+    QGATE(1) = 2.5;
+    GATE_GAS_EQUATION(1) = 1;
+    GATE_GAS_COEFF_B(1) = 50.0;
+    MIX_WITHDRAWAL_OUTFLOW(1);
+    EXPECT_TRUE(std::isfinite(WITHDRAWAL_OUTPUT_CONCENTRATION(DO_INDEX, 1))) << c.what;
+    EXPECT_EQ(withdrawal_value_text(WITHDRAWAL_OUTPUT_CONCENTRATION(DO_INDEX, 1)), c.oxygen) << c.what;
+    EXPECT_EQ(withdrawal_value_text(WITHDRAWAL_OUTPUT_DERIVED(16, 1)), c.saturation) << c.what;
+    EXPECT_EQ(withdrawal_value_text(WITHDRAWAL_OUTPUT_CONCENTRATION(1, 1)), "    139.") << c.what;
+    RELEASE_MODEL_ARRAYS();
+  }
+  // The saturation at 20 deg C and a pressure ratio of 1.
+  EXPECT_NEAR(std::exp(7.7117 - 1.31403 * std::log(65.93)), 9.0953, 5e-5);
+}
+
 }  // namespace
 }  // namespace tv

@@ -84,9 +84,10 @@ inline void set_schedule(Array<Real, 2>& dates, Array<Real, 2>& frequency, Array
 // The fixture model at the end of its first step (day 140.25). Tests of
 // longer lists may ask for more tributary entries, layers and segments (the
 // segments after 9 belong to no branch), biology groups and withdrawal-output
-// entries (their segments unset).
+// entries (their segments unset) and spillways and gates (none placed).
 inline void build_output_fixture(int tributaries = 1, int layers = 5, int segments = 9, int algal_groups = 0,
-                                 int epiphyton_groups = 0, int macrophyte_groups = 0, int withdrawal_entries = 0) {
+                                 int epiphyton_groups = 0, int macrophyte_groups = 0, int withdrawal_entries = 0,
+                                 int spillways = 0, int gates = 0) {
   reset_run_scalars();
   DimensionTuple d;
   d.waterbodies = 1;
@@ -99,6 +100,8 @@ inline void build_output_fixture(int tributaries = 1, int layers = 5, int segmen
   d.algal = algal_groups;
   d.epiphyton = epiphyton_groups;
   d.macrophyte = macrophyte_groups;
+  d.spillways = spillways;
+  d.gates = gates;
   allocate_output_run(d, 2, withdrawal_entries);
 
   START_DAY = 140.0;

@@ -14,7 +14,6 @@
 #include "common/named_views.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
-#include "output/output_files.h"
 #include "output/output_io.h"
 #include "output/output_state.h"
 #include "output/output_text.h"

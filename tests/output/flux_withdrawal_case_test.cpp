@@ -25,6 +25,8 @@
 #include "output/output_pass.h"
 #include "output/pending_state.h"
 #include "structures/sources_sinks.h"
+#include "structures/structure_cases.h"
+#include "support/hydro_run.h"
 #include "support/restart_cases.h"
 #include "test_support.h"
 #include "window/dialog.h"
@@ -317,6 +319,66 @@ TEST(CaseWithdrawalOutputs, MovingChannelContinuedFromDay5WritesTheStraightRunsF
     if (f.path().extension() == ".opt")
       std::filesystem::copy_file(f.path(), f.path().filename(), std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(run_channel(), whole);
+}
+
+// Two isothermal basins at 20 deg C joined by a lateral spillway from
+// segment 3 into segment 7, its gas switch on with the first equation and
+// k1 = 0: the oxygen leaving at segment 3 is the saturation times k2 / 100
+// (the saturation itself below 100 %) at the segment's pressure ratio, and
+// its percent saturation k2 or 100. Dissolved oxygen is state variable 13.
+TEST(CaseWithdrawalOutputs, SpillwayGasSetsTheOxygenOfTheWaterLeaving) {
+  struct Case {
+    const char* k2;
+    const char* saturation;
+    double percent;
+  } cases[] = {{"50.0", "    100.", 100.0}, {"120.0", "    120.", 120.0}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    TwoBasins b(Link::spillway, 10.5, 9.5, 20.0, 20.0, 5.0, 1.0);
+    ControlFile& f = b.control;
+    f.line(35, 1, data_line("SPILL GA", {"      ON", "1", "0.0", c.k2, "0.0"}));
+    f.set(95, 13, 1, "      ON");
+    f.set(98, 13, 1, "     8.0").set(98, 13, 2, "     8.0");
+    f.set(96, 16, 1, "      ON");
+    f.line(87, 1, data_line("WITH OUT", {"      ON", "1", "1"}));
+    f.lines(88, {data_line("WITH DAT", {"60.0"})});
+    f.lines(89, {data_line("WITH FRE", {"0.0"})});
+    f.lines(90, {data_line("WITH SEG", {"3"})});
+    b.write();
+    double ratio = 0.0;
+    bool marked = false;
+    const std::string status = run_case_in_process([&](RunOperations& ops) {
+      call_after(ops.write_outputs, [&] {
+        ratio = PRESSURE_RATIO(3);
+        marked = marked || (NWITHDRAWALS_IN_STEP > 0 && SPILLWAY_GAS_WITHDRAWAL(NWITHDRAWALS_IN_STEP, 1));
+      });
+    });
+    ASSERT_EQ(status.rfind("Normal termination", 0), 0u) << status;
+    EXPECT_TRUE(marked) << c.k2;
+    const std::vector<std::string> o = lines_of(read_file("cwo_3.opt"));
+    const std::vector<std::string> d = lines_of(read_file("dwo_3.opt"));
+    ASSERT_GT(o.size(), 3u);
+    ASSERT_EQ(d.size(), o.size());
+    const double saturation = std::exp(7.7117 - 1.31403 * std::log(65.93)) * ratio;
+    char text[16];
+    std::snprintf(text, sizeof text, "%8.3g", saturation * c.percent / 100.0);
+    // While the spillway flows; once the levels have met nothing leaves and
+    // the records hold zeros.
+    const std::vector<std::string> q = lines_of(read_file("qwo_3.opt"));
+    ASSERT_EQ(q.size(), o.size());
+    int flowing = 0;
+    for (std::size_t n = 3; n < o.size(); ++n) {
+      if (q[n].substr(8) == "    0.00") {
+        EXPECT_EQ(o[n].substr(8), "    0.00    0.00") << o[n];
+        EXPECT_EQ(d[n].substr(8), "    0.00") << d[n];
+        continue;
+      }
+      ++flowing;
+      EXPECT_EQ(o[n].substr(o[n].size() - 8), text) << o[n];
+      EXPECT_EQ(d[n].substr(8), c.saturation) << d[n];
+    }
+    EXPECT_GT(flowing, 10) << c.k2;
+  }
 }
 
 }  // namespace

@@ -49,6 +49,14 @@ bool in_some_branch(int32_t i) {
   return false;
 }
 
+// Whether segment i lies in the segment range of a waterbody, from the first
+// segment of its first branch to the last of its last.
+bool in_some_waterbody(int32_t i) {
+  for (int jw = 1; jw <= NWATERBODIES; ++jw)
+    if (BRANCH_UP_SEGMENT(FIRST_BRANCH(jw)) <= i && i <= BRANCH_DOWN_SEGMENT(LAST_BRANCH(jw))) return true;
+  return false;
+}
+
 std::string segments_text() { return "a segment from 1 to NSEGMENTS = " + num(int64_t{NSEGMENTS}); }
 std::string layers_text() { return "a layer from 1 to NLAYERS = " + num(int64_t{NLAYERS}); }
 
@@ -355,9 +363,23 @@ void validate_outputs() {
   }
   // Cards 87-90: the withdrawal-output segments, used when the output is on.
   need_date_count(WITHDRAWAL_OUTPUT_DATE_COUNT, card_field(87, 2), "WITHDRAWAL_OUTPUT_DATE_COUNT");
-  if (WITHDRAWAL_OUTPUT_WORD == "      ON")
+  if (WITHDRAWAL_OUTPUT_WORD == "      ON") {
     for (int j = 1; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
       need_segment(WITHDRAWAL_OUTPUT_SEGMENTS(j), card_list_field(90, 1, j), "WITHDRAWAL_OUTPUT_SEGMENTS");
+    // Each entry's water is mixed with its waterbody's derived list and
+    // written to files named after its segment: the segment must lie in a
+    // waterbody, and appear once.
+    for (int j = 1; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
+      need(in_some_waterbody(WITHDRAWAL_OUTPUT_SEGMENTS(j)), card_list_field(90, 1, j), "WITHDRAWAL_OUTPUT_SEGMENTS",
+           "not a segment of any waterbody's segment range");
+    for (int j = 2; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
+      for (int n = 1; n < j; ++n)
+        need(WITHDRAWAL_OUTPUT_SEGMENTS(j) != WITHDRAWAL_OUTPUT_SEGMENTS(n), card_list_field(90, 1, j),
+             "WITHDRAWAL_OUTPUT_SEGMENTS", "listed twice: both entries would write the same files");
+    // The entries' concentrations are kept in columns of the date lists' length.
+    need(WITHDRAWAL_OUTPUT_SEGMENT_COUNT <= NDATESMAX, card_field(87, 3), "WITHDRAWAL_OUTPUT_SEGMENT_COUNT",
+         "more withdrawal-output segments than the date lists hold (NDATESMAX = " + num(int64_t{NDATESMAX}) + ")");
+  }
   // Card 91: the restart schedule.
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }

@@ -4,7 +4,5 @@
 namespace tv {
 
 void TRANSPORT() {}
-void KINETICS() {}
-void KINETIC_RATES() {}
 
 }  // namespace tv

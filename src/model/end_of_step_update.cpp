@@ -116,14 +116,13 @@ void save_macrophytes() {
 
 }  // namespace
 
-// Step 6: the vertical weights of the third-order transport scheme from the
-// centre distances of the waterbody's last segment. A row with a zero
-// distance (a layer without height) has no curvature and gets weights 0.
-void ultimate_vertical_weights(int jw) {
-  const int ktw = WATERBODY_SURFACE_LAYER(jw);
+// The vertical weights of the third-order transport scheme, rows first..last,
+// from the centre distances of the waterbody's last segment. A row with a zero
+// distance (row NLAYERS below a layer without height) has no curvature and
+// gets weights 0; no face reads it.
+void ultimate_vertical_weight_rows(int jw, int first, int last) {
   const int il = BRANCH_DOWN_SEGMENT(LAST_BRANCH(jw));
-  const int last = LAYER_CHANGED(jw) ? NLAYERS : std::min(ktw + 1, NLAYERS);
-  for (int k = ktw; k <= last; ++k) {
+  for (int k = first; k <= last; ++k) {
     const double d1 = LAYER_CENTRE_DISTANCE(k - 1, il);
     const double d2 = LAYER_CENTRE_DISTANCE(k, il);
     const double h = LAYER_HEIGHT(k, jw);
@@ -139,6 +138,13 @@ void ultimate_vertical_weights(int jw) {
       VERTICAL_CURVATURE_WEIGHT_BELOW(k, jw) = 0.0;
     }
   }
+}
+
+// Step 6: the rows of the surface layer and the one below, or every row down
+// to NLAYERS after a layer change.
+void ultimate_vertical_weights(int jw) {
+  const int ktw = WATERBODY_SURFACE_LAYER(jw);
+  ultimate_vertical_weight_rows(jw, ktw, LAYER_CHANGED(jw) ? NLAYERS : std::min(ktw + 1, NLAYERS));
 }
 
 void END_OF_STEP_UPDATE() {

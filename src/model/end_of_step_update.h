@@ -24,4 +24,8 @@ void END_OF_STEP_UPDATE();
 // starts from them.
 void ultimate_vertical_weights(int jw);
 
+// The same weights for rows first..last only; the initialisation fills every
+// row a face can read from the first step on.
+void ultimate_vertical_weight_rows(int jw, int first, int last);
+
 }  // namespace tv

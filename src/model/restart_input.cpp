@@ -1,12 +1,19 @@
 // Reading the restart file: the whole dynamic state saved by an earlier run
 // replaces the cold start. The file can only be read by a run with the same
 // dimensions; a missing file, a record of another length or a file that ends
-// early is an input error naming the record, the bytes and the item.
+// early is an input error naming the record, the bytes and the item. So is a
+// restored value that the model would use as an index, a divisor or a time
+// and that lies outside its range, so that no step starts from it.
 #include "model/restart_input.h"
 
+#include <charconv>
+#include <cmath>
+#include <utility>
 #include <vector>
 
+#include "common/control_scalars.h"
 #include "common/errors.h"
+#include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/restart_codec.h"
 #include "common/restart_records.h"
@@ -112,6 +119,96 @@ class RestartReader {
   int64_t offset_ = 0;
 };
 
+// File bytes (1-based, first and last) of element n (0-based) of an item,
+// counting the frames of the records before it and of the subrecords of its own.
+struct ElementPlace {
+  int record;
+  int64_t first, last;
+};
+
+ElementPlace element_place(const RecordLayout& layout, const char* item, int64_t n, int64_t element_bytes) {
+  int64_t start = 0;  // file offset of the record's first frame
+  for (int r = 1; r <= RESTART_RECORD_COUNT; ++r) {
+    int64_t size = 0;
+    for (const auto& it : layout.records[static_cast<std::size_t>(r)]) size += it.bytes;
+    for (const auto& it : layout.records[static_cast<std::size_t>(r)]) {
+      if (it.name != item) continue;
+      const int64_t o = it.first + n * element_bytes;
+      const int64_t at = start + 4 + o + 8 * (o / RESTART_LARGEST_FRAME);
+      return ElementPlace{r, at + 1, at + element_bytes};
+    }
+    const int64_t frames = std::max<int64_t>(1, (size + RESTART_LARGEST_FRAME - 1) / RESTART_LARGEST_FRAME);
+    start += size + 8 * frames;
+  }
+  return ElementPlace{0, 0, 0};
+}
+
+std::string value_text(int64_t v) { return std::to_string(v); }
+std::string value_text(double v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+// The restored values that index arrays, divide or set the clock, each
+// tested against the range of this run's control file.
+class RestoredValueChecks {
+ public:
+  RestoredValueChecks(const std::string& file, const RecordLayout& layout) : file_(file), layout_(layout) {}
+
+  void run() const {
+    if (!(DLT_INTERVAL >= 1 && DLT_INTERVAL <= DLT_DATE_COUNT))
+      refuse("DLT_INTERVAL", 0, 4,
+             value_text(int64_t{DLT_INTERVAL}) + " is not an interval from 1 to DLT_DATE_COUNT = " +
+                 value_text(int64_t{DLT_DATE_COUNT}));
+    if (KINETICS_INTERVAL < 1)
+      refuse("KINETICS_INTERVAL", 0, 4, value_text(int64_t{KINETICS_INTERVAL}) + " is not an interval of 1 step or more");
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+      const int32_t kt = WATERBODY_SURFACE_LAYER(jw);
+      if (!(kt >= 2 && kt <= NLAYERS - 1))
+        refuse("WATERBODY_SURFACE_LAYER", jw - 1, 4,
+               value_text(int64_t{kt}) + " of waterbody " + value_text(int64_t{jw}) +
+                   " is not a layer from 2 to NLAYERS-1 = " + value_text(int64_t{NLAYERS - 1}));
+    }
+    // Every segment of a branch, its boundary segments included.
+    const std::pair<const char*, const Array<Integer, 1>*> surface_layers[] = {
+        {"KTI", &KTI}, {"SAVED_SEGMENT_SURFACE_LAYER", &SAVED_SEGMENT_SURFACE_LAYER}};
+    for (const auto& [name, layer] : surface_layers) {
+      const Array<Integer, 1>& a = *layer;
+      for (int jb = 1; jb <= NBRANCHES; ++jb)
+        for (int i = BRANCH_UP_SEGMENT(jb) - 1; i <= BRANCH_DOWN_SEGMENT(jb) + 1; ++i) {
+          if (i < 1 || i > NSEGMENTS) continue;
+          if (!(a(i) >= 1 && a(i) <= NLAYERS))
+            refuse(name, i - 1, 4,
+                   value_text(int64_t{a(i)}) + " of segment " + value_text(int64_t{i}) + " is not " + layers());
+        }
+    }
+    if (!(KMIN >= 1 && KMIN <= NLAYERS)) refuse("KMIN", 0, 4, value_text(int64_t{KMIN}) + " is not " + layers());
+    if (!(IMIN >= 1 && IMIN <= NSEGMENTS))
+      refuse("IMIN", 0, 4,
+             value_text(int64_t{IMIN}) + " is not a segment from 1 to NSEGMENTS = " + value_text(int64_t{NSEGMENTS}));
+    if (NIT < 0) refuse("NIT", 0, 4, value_text(int64_t{NIT}) + " is not a step count of 0 or more");
+    finite("JDAY", JDAY);
+    finite("ELAPSED_SECONDS", ELAPSED_SECONDS);
+    if (!(std::isfinite(DLT) && DLT > 0.0))
+      refuse("DLT", 0, 8, value_text(DLT) + " is not a finite time step above 0 s");
+    finite("DLT_STABLE", DLT_STABLE);
+  }
+
+ private:
+  std::string layers() const { return "a layer from 1 to NLAYERS = " + value_text(int64_t{NLAYERS}); }
+  void finite(const char* name, double v) const {
+    if (!std::isfinite(v)) refuse(name, 0, 8, value_text(v) + " is not a finite number");
+  }
+  [[noreturn]] void refuse(const char* item, int64_t n, int64_t element_bytes, const std::string& what) const {
+    const ElementPlace p = element_place(layout_, item, n, element_bytes);
+    throw InputError::record(file_, p.record, p.first, p.last, item, what);
+  }
+
+  const std::string& file_;
+  const RecordLayout& layout_;
+};
+
 }  // namespace
 
 void READ_RESTART_INPUT() {
@@ -130,6 +227,7 @@ void READ_RESTART_INPUT() {
   RestartReader reader(f->handle(), name, layout);
   try {
     visit_restart_records(reader);
+    RestoredValueChecks(name, layout).run();
   } catch (...) {
     units::close(RESTART_IN_UNIT);
     throw;

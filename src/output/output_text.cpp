@@ -134,6 +134,12 @@ std::string without_trailing_blanks(std::string_view s) {
   return std::string(s);
 }
 
+std::string left_justified(std::string_view s) {
+  std::size_t n = 0;
+  while (n < s.size() && s[n] == ' ') ++n;
+  return std::string(s.substr(n)) + std::string(n, ' ');
+}
+
 std::string right_justified(std::string_view s) {
   std::string t = without_trailing_blanks(s);
   return std::string(s.size() - t.size(), ' ') + t;

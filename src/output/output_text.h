@@ -40,4 +40,22 @@ std::string right_justified(std::string_view s);
 // The text without its trailing blanks.
 std::string without_trailing_blanks(std::string_view s);
 
+// The text with its leading blanks moved to its end (ADJUSTL).
+std::string left_justified(std::string_view s);
+
+// Append n fields, field(1) .. field(n), k to a line, each followed by `gap`
+// blanks except the last of its line, so that no line ends in blanks; a list
+// of no field gives one empty line.
+template <class Field>
+void append_value_lines(std::string& out, int n, int k, int gap, Field field) {
+  for (int j = 1; j <= n; ++j) {
+    out += field(j);
+    if (j % k == 0 || j == n)
+      out += '\n';
+    else
+      out.append(static_cast<std::size_t>(gap), ' ');
+  }
+  if (n <= 0) out += '\n';
+}
+
 }  // namespace tv

@@ -20,8 +20,8 @@
 #include "model/end_of_step_update.h"
 #include "setup/initial_conditions.h"
 #include "setup/initial_geometry.h"
-#include "setup/pending_operations.h"
 #include "setup/setup_phases.h"
+#include "transport/transport.h"
 
 namespace tv {
 
@@ -114,10 +114,15 @@ void INITIALIZE_MODEL() {
   // 14. Derived constants.
   set_derived_constants();
 
-  // 15. Transport weights of every waterbody.
+  // 15. Transport weights of every waterbody, and the vertical limiter
+  // weights of the ULTIMATE waterbodies for every row that a face below the
+  // surface reads, from the centre distances of the initial geometry (on a
+  // restart those of the last accepted step): the end of a step refills only
+  // the surface rows, or all rows after a layer change.
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     JW = jw;
     TRANSPORT();
+    if (ULTIMATE(jw)) ultimate_vertical_weight_rows(jw, WATERBODY_SURFACE_LAYER(jw), NLAYERS - 1);
   }
 
   // A restarted run goes on with the vertical weights that the end of its

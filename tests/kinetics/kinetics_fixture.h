@@ -39,7 +39,6 @@ class KineticsBranch {
   KineticsBranch(int segments, double height, const std::vector<double>& widths, double length = 1000.0,
                  DimensionTuple groups = {})
       : arrays_(branch_dimensions(segments, static_cast<int>(widths.size()), groups)) {
-    ALLOCATE_KINETICS_ARRAYS();
     CONSTITUENTS_ON = true;
     for (int jc = 1; jc <= NCONSTITUENTS; ++jc) CONSTITUENT_ACTIVE_KEYWORD(jc) = "     OFF";
     waterbody(1, 1, 1, 0.0, 1);
@@ -59,7 +58,6 @@ class KineticsBranch {
     DO_LIMIT = 0.0;
   }
   ~KineticsBranch() {
-    RELEASE_KINETICS_ARRAYS();
     CONSTITUENTS_ON = false;
     ZOOPLANKTON_ON = false;
     KINETIC_RATES_ON = false;

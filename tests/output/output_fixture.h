@@ -82,13 +82,14 @@ inline void set_schedule(Array<Real, 2>& dates, Array<Real, 2>& frequency, Array
 }
 
 // The fixture model at the end of its first step (day 140.25). Tests of
-// longer lists may ask for more tributary entries and layers.
-inline void build_output_fixture(int tributaries = 1, int layers = 5) {
+// longer lists may ask for more tributary entries, layers and segments (the
+// segments after 9 belong to no branch).
+inline void build_output_fixture(int tributaries = 1, int layers = 5, int segments = 9) {
   reset_run_scalars();
   DimensionTuple d;
   d.waterbodies = 1;
   d.branches = 2;
-  d.segments = 9;
+  d.segments = segments;
   d.layers = layers;
   d.tributaries = tributaries;
   d.withdrawals = 1;

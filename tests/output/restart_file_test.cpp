@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 
 #include "common/clock.h"
+#include "common/control_scalars.h"
 #include "common/errors.h"
+#include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/restart_codec.h"
@@ -118,7 +122,13 @@ TEST(RestartFile, EveryItemSurvivesAWriteAndARead) {
   Zeroer z;
   visit_restart_records(z);
   RESTART_IN_FILE = "rso.opt";
-  READ_RESTART_INPUT();
+  // The planted values are no valid state: they are refused after every
+  // record has been read.
+  try {
+    READ_RESTART_INPUT();
+  } catch (const InputError& e) {
+    EXPECT_NE(e.message().find(" is not "), std::string::npos) << e.message();
+  }
   Collector after;
   visit_restart_records(after);
   EXPECT_EQ(after.values, before.values);
@@ -166,6 +176,212 @@ TEST(RestartFile, DamagedFilesAreRefusedNamingRecordBytesAndItem) {
     EXPECT_EQ(e.message(), "Input error in rso.opt, RESTART_IN_FILE: the restart file cannot be opened");
   }
   RELEASE_MODEL_ARRAYS();
+}
+
+// Record sizes from the dimensions, W waterbodies, B branches, S segments, L
+// layers, C constituents, E epiphyton and Z zooplankton groups, as the item
+// table of the file gives them (4-byte integers and logicals, 8-byte reals).
+std::vector<int64_t> record_sizes_from_dimensions(int64_t W, int64_t B, int64_t S, int64_t L, int64_t C, int64_t E,
+                                                  int64_t Z) {
+  const int64_t LS = L * S;
+  return {
+      32 + 16 * W + 8 * C * B,                       // 1: counts, profile counts, CMBRT, ZMIN, IZMIN, CPU times
+      16 + 28 * W,                                   // 2: schedule indices
+      68 + 8 * W,                                    // 3: time and time-step state
+      24 + 56 * W,                                   // 4: next output days
+      80 * B + 16 * W,                               // 5: volume balance
+      80 * B,                                        // 6: heat balance
+      16 * B + 40 * L * B + 16 * L * C * B,          // 7: head boundaries
+      24 * B,                                        // 8: energy totals
+      24 * S + 24 * LS,                              // 9: surface and layer geometry
+      4 * W + 16 * S,                                // 10: surface layers
+      12 * S + 4 + 8 * B,                            // 11: ice, kinetics interval, outflows
+      56 * LS,                                       // 12: velocities, viscosity, limit counts
+      16 * LS + 32 * LS * C + 8 * LS * E + 8 * LS + 960 * LS,  // 13: temperature, constituents, fluxes
+      24 * LS + 8 * LS * Z + 184 * LS,               // 14: sediments, zooplankton, derived values
+      8 * LS,                                        // 15: sediment decay rate
+      24 * LS,                                       // 16: turbulence
+  };
+}
+
+// The data sizes of the records of a file, in order.
+std::vector<int64_t> framed_record_sizes(const std::string& bytes) {
+  std::vector<int64_t> sizes;
+  std::size_t at = 0;
+  while (at + 4 <= bytes.size()) {
+    int32_t lead = 0;
+    std::memcpy(&lead, bytes.data() + at, 4);
+    sizes.push_back(lead);
+    at += 8 + static_cast<std::size_t>(lead);
+  }
+  return sizes;
+}
+
+TEST(RestartFile, WriteReadWriteGivesTheSameBytesInRecordsSizedByTheDimensions) {
+  ScratchDir dir;
+  DimensionTuple d = one_of_each();
+  d.waterbodies = 2;
+  d.branches = 3;
+  d.segments = 9;
+  d.layers = 5;
+  d.epiphyton = 2;
+  d.zooplankton = 2;
+  set_dimensions(d);
+  COMPUTE_STATE_LAYOUT();
+  allocate_model_arrays();
+  ASSOCIATE_NAMED_VIEWS();
+  Planter p;
+  visit_restart_records(p);
+  WRITE_RESTART("rso.opt");
+  Zeroer z;
+  visit_restart_records(z);
+  RESTART_IN_FILE = "rso.opt";
+  // The planted values are no valid state: the records are read whole before
+  // the values are refused.
+  try {
+    READ_RESTART_INPUT();
+  } catch (const InputError& e) {
+    EXPECT_NE(e.message().find(" is not "), std::string::npos) << e.message();
+  }
+  WRITE_RESTART("rso2.opt");
+  ASSERT_FALSE(ERROR_STOP);
+  const std::string first = read_file("rso.opt"), second = read_file("rso2.opt");
+  EXPECT_EQ(first, second);
+
+  // 22 fixed constituents, one generic, one solid, three CBOD, one algal
+  // group and two zooplankton groups.
+  const std::vector<int64_t> expected = record_sizes_from_dimensions(2, 3, 9, 5, 30, 2, 2);
+  EXPECT_EQ(framed_record_sizes(first), expected);
+  int64_t total = 0;
+  for (int64_t n : expected) total += n + 8;
+  EXPECT_EQ(static_cast<int64_t>(first.size()), total);
+  EXPECT_FALSE(exists("rso.opt.tmp"));
+  EXPECT_FALSE(exists("rso2.opt.tmp"));
+  units::close_all();
+  RELEASE_MODEL_ARRAYS();
+}
+
+TEST(RestartFile, FailedWriteLeavesTheEarlierFileAndNoTemporaryAndIsAModelError) {
+  struct Case {
+    const char* directory;  // what stands in the way
+    const char* tv_err;
+  };
+  const Case cases[] = {
+      {"rso.opt.tmp",
+       "Could not write the restart file rso.opt: the temporary file rso.opt.tmp could not be created (Is a "
+       "directory)"},
+      {"rso.opt",
+       "Could not write the restart file rso.opt: the temporary file rso.opt.tmp could not be renamed to rso.opt "
+       "(Is a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.directory);
+    ScratchDir dir;
+    allocate_small_model(6);
+    const bool over_target = std::string(c.directory) == "rso.opt";
+    std::string earlier;
+    if (!over_target) {
+      WRITE_RESTART("rso.opt");
+      earlier = read_file("rso.opt");
+      ASSERT_FALSE(earlier.empty());
+    }
+    std::filesystem::create_directory(c.directory);
+    NIT = 99;  // a state of its own that must not reach the file
+    ERROR_STOP = false;
+    WRITE_RESTART("rso.opt");
+    EXPECT_TRUE(ERROR_STOP);
+    EXPECT_EQ(STATUS_TEXT.trimmed(), "Runtime error - see tv.err");
+    units::close_all();
+    EXPECT_EQ(read_file("tv.err"), std::string(c.tv_err) + "\n");
+    if (over_target) {
+      EXPECT_TRUE(std::filesystem::is_directory("rso.opt"));
+      EXPECT_FALSE(exists("rso.opt.tmp"));
+    } else {
+      EXPECT_EQ(read_file("rso.opt"), earlier);
+      EXPECT_TRUE(std::filesystem::is_directory("rso.opt.tmp"));  // not ours: left standing
+    }
+    EXPECT_FALSE(units::is_open(RESTART_OUT_UNIT));
+    ERROR_STOP = false;
+    RELEASE_MODEL_ARRAYS();
+  }
+}
+
+// A state whose checked values are all valid for a grid of two branches of
+// one segment each (segments 1-3 and 4-6) in 4 layers, one time-step interval.
+void valid_restored_state() {
+  allocate_small_model(6);
+  BRANCH_UP_SEGMENT(1) = 2;
+  BRANCH_DOWN_SEGMENT(1) = 2;
+  BRANCH_UP_SEGMENT(2) = 5;
+  BRANCH_DOWN_SEGMENT(2) = 5;
+  DLT_DATE_COUNT = 1;
+  DLT_INTERVAL = 1;
+  KINETICS_INTERVAL = 1;
+  WATERBODY_SURFACE_LAYER(1) = 2;
+  KTI.fill(2);
+  SAVED_SEGMENT_SURFACE_LAYER.fill(2);
+  KMIN = 1;
+  IMIN = 1;
+  NIT = 0;
+  JDAY = 5.0;
+  ELAPSED_SECONDS = 0.0;
+  DLT = 10.0;
+  DLT_STABLE = 0.0;
+}
+
+TEST(RestartFile, RestoredValuesOutsideTheirRangeAreRefusedNamingTheirBytes) {
+  // Byte positions for this grid: record 1 holds 512 bytes, 2: 44, 3: 76, 4:
+  // 80, 5: 176, 6: 160, 7: 4064, 8: 48, 9: 720, 10: 100; each record adds 8
+  // bytes of framing, so the data of records 1, 2, 3, 10 and 11 start at
+  // bytes 5, 525, 577, 5957 and 6065.
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::function<void()> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[] { DLT_INTERVAL = 3; }, "record 2, bytes 525-528, DLT_INTERVAL: 3 is not an interval from 1 to DLT_DATE_COUNT = 1"},
+      {[] { DLT_INTERVAL = 0; }, "record 2, bytes 525-528, DLT_INTERVAL: 0 is not an interval from 1 to DLT_DATE_COUNT = 1"},
+      {[] { KINETICS_INTERVAL = 0; }, "record 11, bytes 6137-6140, KINETICS_INTERVAL: 0 is not an interval of 1 step or more"},
+      {[] { WATERBODY_SURFACE_LAYER(1) = 1; },
+       "record 10, bytes 5957-5960, WATERBODY_SURFACE_LAYER: 1 of waterbody 1 is not a layer from 2 to NLAYERS-1 = 3"},
+      {[] { WATERBODY_SURFACE_LAYER(1) = 4; },
+       "record 10, bytes 5957-5960, WATERBODY_SURFACE_LAYER: 4 of waterbody 1 is not a layer from 2 to NLAYERS-1 = 3"},
+      {[] { KTI(6) = 0; }, "record 10, bytes 5981-5984, KTI: 0 of segment 6 is not a layer from 1 to NLAYERS = 4"},
+      {[] { SAVED_SEGMENT_SURFACE_LAYER(1) = 5; },
+       "record 10, bytes 5985-5988, SAVED_SEGMENT_SURFACE_LAYER: 5 of segment 1 is not a layer from 1 to NLAYERS = 4"},
+      {[] { KMIN = 0; }, "record 1, bytes 13-16, KMIN: 0 is not a layer from 1 to NLAYERS = 4"},
+      {[] { IMIN = 7; }, "record 1, bytes 17-20, IMIN: 7 is not a segment from 1 to NSEGMENTS = 6"},
+      {[] { NIT = -1; }, "record 1, bytes 5-8, NIT: -1 is not a step count of 0 or more"},
+      {[=] { JDAY = nan; }, "record 3, bytes 577-584, JDAY: nan is not a finite number"},
+      {[=] { ELAPSED_SECONDS = -inf; }, "record 3, bytes 589-596, ELAPSED_SECONDS: -inf is not a finite number"},
+      {[] { DLT = 0.0; }, "record 3, bytes 605-612, DLT: 0 is not a finite time step above 0 s"},
+      {[=] { DLT = nan; }, "record 3, bytes 605-612, DLT: nan is not a finite time step above 0 s"},
+      {[=] { DLT_STABLE = inf; }, "record 3, bytes 645-652, DLT_STABLE: inf is not a finite number"},
+  };
+  ScratchDir dir;
+  RESTART_IN_FILE = "rso.opt";
+  // The valid state itself is read without complaint.
+  valid_restored_state();
+  WRITE_RESTART("rso.opt");
+  EXPECT_NO_THROW(READ_RESTART_INPUT());
+  RELEASE_MODEL_ARRAYS();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    valid_restored_state();
+    c.spoil();
+    WRITE_RESTART("rso.opt");
+    valid_restored_state();  // the checks must see the file's values, not these
+    std::string message;
+    try {
+      READ_RESTART_INPUT();
+    } catch (const InputError& e) {
+      message = e.message();
+    }
+    EXPECT_EQ(message, std::string("Input error in rso.opt, ") + c.message);
+    EXPECT_FALSE(units::is_open(RESTART_IN_UNIT));
+    RELEASE_MODEL_ARRAYS();
+  }
 }
 
 std::map<std::string, std::string> time_series_files() {

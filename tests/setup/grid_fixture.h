@@ -19,8 +19,10 @@
 #include "common/units.h"
 #include "dimension_tuple.h"
 #include "input/reader_state.h"
+#include "kinetics/kinetics.h"
 #include "output/release_model_arrays.h"
 #include "test_support.h"
+#include "transport/transport.h"
 
 namespace tv::testing {
 
@@ -32,6 +34,12 @@ class ModelArrays {
     COMPUTE_STATE_LAYOUT();
     TITLE.allocate(11);
     allocate_model_arrays();
+    // the reader's first unit allocation: the initialisation computes the
+    // transport weights
+    ALLOCATE_TRANSPORT_ARRAYS();
+    // and the next: the initialisation and the grid changes compute the
+    // kinetic rates
+    ALLOCATE_KINETICS_ARRAYS();
     ASSOCIATE_NAMED_VIEWS();
     CLEAR_CARD_PLACES();
     RESTART_IN = false;

@@ -30,9 +30,6 @@ namespace {
 
 using namespace tv::testing;
 
-constexpr const char* NEEDS_THE_PIPE_STAGE =
-    "needs the pipe stage of the sources and sinks (save, PIPE_DISCHARGE, transfer); the stand-in moves nothing";
-
 // Two branches of ten segments of 1000 m, 30 m wide, bed at 100 m: basin 1
 // (segments 2-11) at `up`, basin 2 (segments 14-23) at `down`, joined by a
 // lateral culvert from segment 6 to segment 18 with its inverts at 100.5 m,
@@ -123,7 +120,6 @@ RunResult run(const Basins& b, const std::function<void(RunOperations&, RunResul
 }
 
 TEST(CasePipeRun, TwoBasinsEvenOutThroughTheCulvertKeepingTheirVolume) {
-  GTEST_SKIP() << NEEDS_THE_PIPE_STAGE;
   for (bool swapped : {false, true}) {
     ScratchDir dir;
     const RunResult r = run(swapped ? Basins(103.0, 103.5) : Basins(103.5, 103.0));
@@ -143,7 +139,6 @@ TEST(CasePipeRun, TwoBasinsEvenOutThroughTheCulvertKeepingTheirVolume) {
 }
 
 TEST(CasePipeRun, ARejectedFirstAttemptRedoesThePipeFromItsStart) {
-  GTEST_SKIP() << NEEDS_THE_PIPE_STAGE;
   // The first attempt is rejected and redone at half its step, as the
   // decision does it. The redone attempt's sources read the levels that the
   // rejected attempt left (the hydrodynamics recompute them only later in the

@@ -1,0 +1,241 @@
+// Speed of the scalar transport: one waterbody with one branch of 200
+// segments of 500 m x 50 layers of 0.5 m, 200 m wide, the limited scheme
+// (ULTIMATE), a prescribed steady overturning flow (a closed stream function,
+// so U and W are both nonzero and satisfy continuity), D = 1 m^2/s along the
+// branch, 1e-4 m^2/s across the layers, implicit weight 0.55, DLT = 600 s.
+// Each step computes the two coefficient operations once and then, for each of
+// N fields, the two flux operations and the explicit update (the fields go to
+// and fro between two levels, so that nothing is copied). The arrays are set
+// in code as the initialisation leaves them.
+// Prints active cell-steps per second per field on one thread, on all cores
+// and on the thread count given, the speed-up, the heap allocations made
+// during the timed steps, and whether the fields after the last step are the
+// same bits on every thread count.
+//
+//   transport_bench [timed steps [threads]]
+#include <omp.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/run_state.h"
+#include "model/end_of_step_update.h"
+#include "setup/grid_fixture.h"
+#include "transport/transport.h"
+
+// Every heap allocation of the program is counted while `counting` is set.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* counted(std::size_t n) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* counted_aligned(std::size_t n, std::align_val_t a) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t al = static_cast<std::size_t>(a);
+  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return counted(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return counted(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace tv;
+
+constexpr int SEGMENTS = 200, WATER_LAYERS = 50;
+constexpr double DX = 500.0, DZ = 0.5, WIDTH = 200.0;
+constexpr int WARM_UP = 5;
+
+// Layer 1 above the water, layers 2..51 water, layer 52 under the floor;
+// segments 1 and 202 are the branch's boundary segments.
+testing::DimensionTuple dimensions() {
+  testing::DimensionTuple d;
+  d.waterbodies = d.branches = 1;
+  d.segments = SEGMENTS + 2;
+  d.layers = WATER_LAYERS + 2;
+  return d;
+}
+
+void set_case() {
+  testing::waterbody(1, 1, 1, 0.0, 1);
+  testing::branch(1, 2, SEGMENTS + 1);
+  CUS(1) = 2;
+  WATERBODY_SURFACE_LAYER(1) = 2;
+  ULTIMATE(1) = true;
+  VERTICAL_IMPLICIT_WEIGHT(1) = 0.55;
+  DLT = 600.0;
+  for (int k = 1; k <= NLAYERS; ++k) LAYER_HEIGHT(k, 1) = DZ;
+  // Stream function at the cell corners, zero on the branch's ends, the
+  // surface and the bed: U = dpsi/dz, W = -dpsi/dx, so that every cell's net
+  // face flow is zero.
+  const double a = 1.6, pi = 3.14159265359;
+  auto psi = [&](int k, int i) {
+    if (k < 1 || k > WATER_LAYERS + 1 || i < 1 || i > SEGMENTS + 1) return 0.0;
+    return a * std::sin(pi * (i - 1) / SEGMENTS) * std::sin(pi * (k - 1) / WATER_LAYERS);
+  };
+  for (int i = 1; i <= NSEGMENTS; ++i) {
+    SEGMENT_LENGTH(i) = DX;
+    SEGMENT_CENTRE_SPACING(i) = DX;
+    KBOT(i) = NLAYERS - 1;
+    for (int k = 1; k <= NLAYERS; ++k) {
+      H1(k, i) = H2(k, i) = DZ;
+      CELL_AREA(k, i) = CELL_AREA_NEW(k, i) = DZ * WIDTH;
+      BHR(k, i) = FACE_AREA(k, i) = DZ * WIDTH;
+      LAYER_BOTTOM_WIDTH(k, i) = WIDTH;
+      LAYER_CENTRE_DISTANCE(k, i) = LAYER_CENTRE_DISTANCE_NEW(k, i) = DZ;
+      U(k, i) = (psi(k, i) - psi(k - 1, i)) / DZ;
+      W(k, i) = -(psi(k, i) - psi(k, i - 1)) / DX;
+      HORIZONTAL_DIFFUSIVITY(k, i) = 1.0;
+      TRANSPORT_VERTICAL_DIFFUSIVITY(k, i) = 1e-4;
+    }
+  }
+  JW = 1;
+  TRANSPORT();
+  ultimate_vertical_weight_rows(1, 2, NLAYERS - 1);
+  JW = 1;
+  KT = 2;
+  BRANCH_INDEX = 1;
+  CURRENT_UPSTREAM_SEGMENT = CUS(1);
+  CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(1);
+}
+
+// Two levels per field, the source and kinetic views (zero).
+struct Fields {
+  std::vector<Array<Real, 2>> level[2];
+  Array<Real, 2> source{"source"}, kinetic{"kinetic"};
+  explicit Fields(int n) {
+    for (auto& l : level) {
+      l = std::vector<Array<Real, 2>>(static_cast<std::size_t>(n));
+      for (auto& f : l) f.allocate(NLAYERS, NSEGMENTS);
+    }
+    source.allocate(NLAYERS, NSEGMENTS);
+    kinetic.allocate(NLAYERS, NSEGMENTS);
+  }
+  // A warm surface over a cold bed, with a different tilt in every field.
+  void start() {
+    for (std::size_t f = 0; f < level[0].size(); ++f)
+      for (int i = 1; i <= NSEGMENTS; ++i)
+        for (int k = 1; k <= NLAYERS; ++k) {
+          level[0][f](k, i) = 20.0 - 0.2 * k + 0.01 * static_cast<double>(f + 1) * i;
+          level[1][f](k, i) = level[0][f](k, i);
+        }
+  }
+};
+
+// One step: the coefficients once, then every field.
+void step(Fields& fs, int n) {
+  std::vector<Array<Real, 2>>& from = fs.level[n % 2];
+  std::vector<Array<Real, 2>>& to = fs.level[(n + 1) % 2];
+  aim_transport_field(TRANSPORT_OLD_FIELD, from[0]);
+  TRANSPORT_HORIZONTAL_COEFFICIENTS();
+  TRANSPORT_VERTICAL_COEFFICIENTS();
+  for (std::size_t f = 0; f < from.size(); ++f) {
+    aim_transport_field(TRANSPORT_OLD_FIELD, from[f]);
+    TRANSPORT_HORIZONTAL_FLUXES();
+    TRANSPORT_VERTICAL_FLUXES();
+    aim_transport_field(TRANSPORT_NEW_FIELD, to[f]);
+    aim_transport_field(TRANSPORT_BOUNDARY_SOURCE, fs.source);
+    aim_transport_field(TRANSPORT_KINETIC_SOURCE, fs.kinetic);
+    TRANSPORT_EXPLICIT_UPDATE();
+  }
+}
+
+struct Timing {
+  double rate;  // active cell-steps per second per field
+  long allocations;
+  std::vector<double> result;
+};
+
+Timing run(int threads, int nfields, int timed) {
+  omp_set_num_threads(threads);
+  Fields fs(nfields);
+  fs.start();
+  for (int n = 0; n < WARM_UP; ++n) step(fs, n);
+  allocations = 0;
+  counting = true;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int n = WARM_UP; n < WARM_UP + timed; ++n) step(fs, n);
+  const auto t1 = std::chrono::steady_clock::now();
+  counting = false;
+  const double seconds = std::chrono::duration<double>(t1 - t0).count();
+  const double cells = static_cast<double>(SEGMENTS) * WATER_LAYERS;
+  Timing t{cells * timed * nfields / seconds, allocations.load(), {}};
+  for (auto& f : fs.level[(WARM_UP + timed) % 2]) t.result.insert(t.result.end(), f.begin(), f.end());
+  return t;
+}
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int timed = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  const int cores = omp_get_num_procs();
+  std::vector<int> teams = {1, cores};
+  if (argc > 2) teams.push_back(std::max(1, std::atoi(argv[2])));
+
+  int status = 0;
+  {
+    testing::ModelArrays arrays(dimensions());
+    set_case();
+    std::printf("transport: %d segments x %d layers, ULTIMATE, %d timed steps after %d, %d cores\n", SEGMENTS,
+                WATER_LAYERS, timed, WARM_UP, cores);
+    std::printf("%7s %8s %28s %9s %17s %10s\n", "fields", "threads", "active cell-steps / s / field", "speed-up",
+                "heap allocations", "same bits");
+    for (int nfields : {1, 10}) {
+      Timing one{};
+      for (int threads : teams) {
+        const Timing t = run(threads, nfields, timed);
+        if (threads == 1 && one.result.empty()) one = t;
+        const bool same = same_bits(t.result, one.result);
+        if (!same) status = 1;
+        std::printf("%7d %8d %28.4e %9.2f %17ld %10s\n", nfields, threads, t.rate, t.rate / one.rate, t.allocations,
+                    same ? "yes" : "NO");
+      }
+    }
+    for (Array<Real, 2>* a :
+         {&TRANSPORT_OLD_FIELD, &TRANSPORT_NEW_FIELD, &TRANSPORT_BOUNDARY_SOURCE, &TRANSPORT_KINETIC_SOURCE})
+      a->release();
+  }
+  return status;
+}

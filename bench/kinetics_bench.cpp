@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
   }
   std::vector<double> widths;
   for (int k = 0; k < 50; ++k) widths.push_back(200.0 - 3.0 * k);
-  testing::KineticsBranch branch(200, 0.5, widths, 500.0,
-                                 {.generic = 1, .suspended_solids = 1, .algal = 1, .epiphyton = 1, .cbod = 1,
-                                  .macrophyte = 1, .zooplankton = 1});
+  testing::KineticsBranch branch(
+      200, 0.5, widths, 500.0,
+      {.generic = 1, .suspended_solids = 1, .algal = 1, .epiphyton = 1, .cbod = 1, .macrophyte = 1, .zooplankton = 1});
   varied_state();
   KINETICS();
   const double cells = 200.0 * 50.0;

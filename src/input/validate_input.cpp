@@ -354,10 +354,6 @@ void validate_outputs() {
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }
 
-// The kinetic parameters of cards first..last that would make a rate
-// infinite or NaN where a state variable reads it. Cards and fields in file
-// order. Tracer, generic and suspended-solids runs never read the temperature
-// curves, so a blank curve is refused only where it is used.
 bool state_variable_on(int32_t jc) { return CONSTITUENT_ACTIVE_KEYWORD(jc) == "      ON"; }
 
 // A temperature curve on line `item` of a card: the two temperatures of a
@@ -380,7 +376,8 @@ void need_organism_curve(int card, int item, const std::string& t, const std::st
                          const std::array<double, 8>& v) {
   need_temperatures(card, item, 2, t + "2", v[0], v[1], "rising");
   need_temperatures(card, item, 4, t + "4", v[2], v[3], "falling");
-  for (int j = 0; j < 4; ++j) need_fraction(card, item, 5 + j, k + std::to_string(j + 1), v[static_cast<std::size_t>(4 + j)]);
+  for (int j = 0; j < 4; ++j)
+    need_fraction(card, item, 5 + j, k + std::to_string(j + 1), v[static_cast<std::size_t>(4 + j)]);
 }
 
 // A process curve of a waterbody, fields T1 T2 K1 K2 of a rising limb.
@@ -391,6 +388,10 @@ void need_process_curve(int card, int jw, const std::string& prefix, const Array
   need_fraction(card, jw, 4, prefix + "_K2", k2(jw));
 }
 
+// The kinetic parameters of cards first..last that would make a rate
+// infinite or NaN where a state variable reads it, cards and fields in file
+// order. Tracer, generic and suspended-solids runs never read the temperature
+// curves, so a blank curve is refused only where it is used.
 void validate_kinetic_cards(int first, int last) {
   if (!(CONSTITUENTS_WORD == "      ON")) return;
   auto card = [&](int n) { return first <= n && n <= last; };
@@ -401,8 +402,9 @@ void validate_kinetic_cards(int first, int last) {
         need(GENERIC_TEMPERATURE_COEFFICIENT(n) >= 0.0, card_item_field(108, n, 1), "GENERIC_TEMPERATURE_COEFFICIENT",
              "the temperature coefficient of an active generic constituent must not be below 0 (0: no temperature "
              "factor)");
-  // Card 109: solids that rose would leave the bottom cell's rule and the bed
-  // feeding the water.
+  // Card 109: the settling terms of a group carry the cell above into each
+  // cell; a negative velocity would draw solids out of the bed into the
+  // bottom cell and let them leave through the surface.
   if (card(109))
     for (int n = 1; n <= NSUSPENDED_SOLIDS; ++n)
       if (state_variable_on(SUSPENDED_SOLIDS_FIRST_INDEX + n - 1))
@@ -469,7 +471,8 @@ void validate_kinetic_cards(int first, int last) {
     }
   // Card 153: the half-saturation of the oxic factor DO / (DO + DO_LIMIT),
   // which a negative value makes infinite at DO = -DO_LIMIT.
-  if (card(153)) need(DO_LIMIT >= 0.0, card_field(153, 1), "DO_LIMIT", "the oxygen half-saturation must not be below 0 g/m^3");
+  if (card(153))
+    need(DO_LIMIT >= 0.0, card_field(153, 1), "DO_LIMIT", "the oxygen half-saturation must not be below 0 g/m^3");
   if (processes)
     for (int jw = 1; jw <= NWATERBODIES; ++jw) {
       if (card(155))

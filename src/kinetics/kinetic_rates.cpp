@@ -52,10 +52,12 @@ void light_extinction(int jw, int k, int i) {
   m = m / (CELL_AREA(k, i) * SEGMENT_LENGTH(i));
   double z = 0.0;
   if (ZOOPLANKTON_ON)
-    for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g) z = z + ZOOPLANKTON_CONCENTRATION(k, i, g) * ZOOPLANKTON_EXTINCTION(g);
+    for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g)
+      z = z + ZOOPLANKTON_CONCENTRATION(k, i, g) * ZOOPLANKTON_EXTINCTION(g);
 
   // Water, solids and particulate organic matter.
-  const double b = WATER_EXTINCTION(jw) + s + ORGANIC_EXTINCTION(jw) * (LPOM_CONCENTRATION(k, i) + RPOM_CONCENTRATION(k, i));
+  const double b =
+      WATER_EXTINCTION(jw) + s + ORGANIC_EXTINCTION(jw) * (LPOM_CONCENTRATION(k, i) + RPOM_CONCENTRATION(k, i));
 
   // Each column's part of the cell: its plants in its own volume.
   for (int l = c0; l <= kb; ++l) {
@@ -143,7 +145,8 @@ void cell_pass_segment(int jw, int kt, int i) {
     FLUX_TISS_SETTLING_IN(k, i) = FLUX_TISS_SETTLING_OUT(k - 1, i);
     double settling = 0.0;
     for (int j = 1; j <= NSUSPENDED_SOLIDS; ++j)
-      settling = settling + SOLIDS_SETTLING_RATE(j) * PO4_SOLIDS_SORPTION_FACTOR(k, i) * SUSPENDED_SOLIDS_CONCENTRATION(k, i, j);
+      settling = settling +
+                 SOLIDS_SETTLING_RATE(j) * PO4_SOLIDS_SORPTION_FACTOR(k, i) * SUSPENDED_SOLIDS_CONCENTRATION(k, i, j);
     FLUX_TISS_SETTLING_OUT(k, i) = (settling + FE_SETTLING_RATE(jw) * PO4_IRON_SORBED_FRACTION(k, i)) *
                                    CELL_WIDTH(k, i) / CELL_AREA(k, i) * OXIC_FACTOR(k, i);
     PO4_SOLIDS_SORPTION_FACTOR(k, i) = PO4_SOLIDS_SORPTION_FACTOR(k, i) * tiss;

@@ -20,9 +20,7 @@ bool fraction(double k) { return k > 0.0 && k < 1.0; }
 
 // The limbs are defined only for two different temperatures and fractions
 // strictly between 0 and 1; elsewhere they give 0/0 or an infinite logarithm.
-bool rising_defined(double t1, double t2, double k1, double k2) {
-  return t1 != t2 && fraction(k1) && fraction(k2);
-}
+bool rising_defined(double t1, double t2, double k1, double k2) { return t1 != t2 && fraction(k1) && fraction(k2); }
 
 double rising_factor(double t, double t1, double t2, double k1, double k2) {
   const double l = RISING_LIMB_MULTIPLIER(t, t1, t2, k1, k2);
@@ -102,15 +100,16 @@ void KINETICS() {
   const int last = CURRENT_DOWNSTREAM_SEGMENT;
 
   // Which curves may be evaluated in this call.
-  const bool nitrification = rising_defined(NITRIFICATION_T1(jw), NITRIFICATION_T2(jw), NITRIFICATION_K1(jw),
-                                            NITRIFICATION_K2(jw));
-  const bool denitrification = rising_defined(DENITRIFICATION_T1(jw), DENITRIFICATION_T2(jw),
-                                              DENITRIFICATION_K1(jw), DENITRIFICATION_K2(jw));
+  const bool nitrification =
+      rising_defined(NITRIFICATION_T1(jw), NITRIFICATION_T2(jw), NITRIFICATION_K1(jw), NITRIFICATION_K2(jw));
+  const bool denitrification =
+      rising_defined(DENITRIFICATION_T1(jw), DENITRIFICATION_T2(jw), DENITRIFICATION_K1(jw), DENITRIFICATION_K2(jw));
   const bool om_decay = rising_defined(OM_DECAY_T1(jw), OM_DECAY_T2(jw), OM_DECAY_K1(jw), OM_DECAY_K2(jw));
-  const bool sediment_decay = rising_defined(SEDIMENT_DECAY_T1(jw), SEDIMENT_DECAY_T2(jw), SEDIMENT_DECAY_K1(jw),
-                                             SEDIMENT_DECAY_K2(jw));
+  const bool sediment_decay =
+      rising_defined(SEDIMENT_DECAY_T1(jw), SEDIMENT_DECAY_T2(jw), SEDIMENT_DECAY_K1(jw), SEDIMENT_DECAY_K2(jw));
   auto algal = [](int g) {
-    return Curve{ALGAL_T1(g), ALGAL_T2(g), ALGAL_T3(g), ALGAL_T4(g), ALGAL_K1(g), ALGAL_K2(g), ALGAL_K3(g), ALGAL_K4(g)};
+    return Curve{ALGAL_T1(g), ALGAL_T2(g), ALGAL_T3(g), ALGAL_T4(g),
+                 ALGAL_K1(g), ALGAL_K2(g), ALGAL_K3(g), ALGAL_K4(g)};
   };
   auto epiphyton = [](int g) {
     return Curve{EPIPHYTON_T1(g), EPIPHYTON_T2(g), EPIPHYTON_T3(g), EPIPHYTON_T4(g),
@@ -131,13 +130,14 @@ void KINETICS() {
       const double t = T1(k, i);
       // The four processes that keep the rising limb alone.
       if (nitrification)
-        NITRIFICATION_TEMP_FACTOR(k, i) = rising_factor(t, NITRIFICATION_T1(jw), NITRIFICATION_T2(jw),
-                                                        NITRIFICATION_K1(jw), NITRIFICATION_K2(jw));
+        NITRIFICATION_TEMP_FACTOR(k, i) =
+            rising_factor(t, NITRIFICATION_T1(jw), NITRIFICATION_T2(jw), NITRIFICATION_K1(jw), NITRIFICATION_K2(jw));
       if (denitrification)
         DENITRIFICATION_TEMP_FACTOR(k, i) = rising_factor(t, DENITRIFICATION_T1(jw), DENITRIFICATION_T2(jw),
                                                           DENITRIFICATION_K1(jw), DENITRIFICATION_K2(jw));
       if (om_decay)
-        OM_DECAY_TEMP_FACTOR(k, i) = rising_factor(t, OM_DECAY_T1(jw), OM_DECAY_T2(jw), OM_DECAY_K1(jw), OM_DECAY_K2(jw));
+        OM_DECAY_TEMP_FACTOR(k, i) =
+            rising_factor(t, OM_DECAY_T1(jw), OM_DECAY_T2(jw), OM_DECAY_K1(jw), OM_DECAY_K2(jw));
       if (sediment_decay)
         SEDIMENT_DECAY_TEMP_FACTOR(k, i) = rising_factor(t, SEDIMENT_DECAY_T1(jw), SEDIMENT_DECAY_T2(jw),
                                                          SEDIMENT_DECAY_K1(jw), SEDIMENT_DECAY_K2(jw));

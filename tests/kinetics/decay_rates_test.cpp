@@ -92,8 +92,8 @@ TEST(SedimentOxygenDemand, SpreadsOverTheChannelBottomOfTheColumn) {
     const char* what;
     std::vector<double> widths;
   };
-  for (const Case& c : {Case{"narrowing downwards", {40.0, 31.0, 17.5, 9.0, 2.25}},
-                        Case{"equal widths", {20.0, 20.0, 20.0, 20.0}}}) {
+  for (const Case& c :
+       {Case{"narrowing downwards", {40.0, 31.0, 17.5, 9.0, 2.25}}, Case{"equal widths", {20.0, 20.0, 20.0, 20.0}}}) {
     SCOPED_TRACE(c.what);
     KineticsBranch b(2, 1.5, c.widths, 750.0);
     process_curves();
@@ -137,7 +137,8 @@ TEST(PhosphateSorption, PartitionsThePhosphateAndPassesItsSettlingDown) {
     // What settles out of the cell above settles into this one.
     EXPECT_EQ(FLUX_TISS_SETTLING_IN(k, 2), FLUX_TISS_SETTLING_OUT(k - 1, 2));
     const double per_solids = kp / (1.0 + kp * tiss + kp * fe * ox);
-    const double out = (per_solids * 2.0 * k / DAY + per_solids * 3.0 * k / DAY + 2.0 / DAY * kp * fe / (1.0 + kp * tiss + kp * fe * ox)) *
+    const double out = (per_solids * 2.0 * k / DAY + per_solids * 3.0 * k / DAY +
+                        2.0 / DAY * kp * fe / (1.0 + kp * tiss + kp * fe * ox)) *
                        CELL_WIDTH(k, 2) / CELL_AREA(k, 2) * ox;
     EXPECT_NEAR(FLUX_TISS_SETTLING_OUT(k, 2), out, 1e-13 * out);
   }

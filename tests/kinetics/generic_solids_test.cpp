@@ -26,7 +26,8 @@ void still_water_step() {
   KineticsBranch::each_cell([](int k, int i) {
     for (int jc = 1; jc <= NCONSTITUENTS; ++jc) {
       const double old = CONSTITUENT_CONCENTRATION_OLD(k, i, jc);
-      const double value = (old * CELL_AREA(k, i) / DLT) * DLT / CELL_AREA_NEW(k, i) + KINETIC_SOURCE_SINK(k, i, jc) * DLT;
+      const double value =
+          (old * CELL_AREA(k, i) / DLT) * DLT / CELL_AREA_NEW(k, i) + KINETIC_SOURCE_SINK(k, i, jc) * DLT;
       CONSTITUENT_CONCENTRATION_NEW(k, i, jc) = value;
       CONSTITUENT_CONCENTRATION_OLD(k, i, jc) = value;
       CONSTITUENT_CONCENTRATION(k, i, jc) = std::max(0.0, value);
@@ -35,9 +36,8 @@ void still_water_step() {
 }
 
 void fill(int jc, double c) {
-  KineticsBranch::each_cell([&](int k, int i) {
-    CONSTITUENT_CONCENTRATION(k, i, jc) = CONSTITUENT_CONCENTRATION_OLD(k, i, jc) = c;
-  });
+  KineticsBranch::each_cell(
+      [&](int k, int i) { CONSTITUENT_CONCENTRATION(k, i, jc) = CONSTITUENT_CONCENTRATION_OLD(k, i, jc) = c; });
 }
 
 // Mass per second that the kinetic term of state variable jc adds to segment i, g/s.
@@ -70,8 +70,8 @@ TEST(GenericConstituent, ThetaScalesBothDecaysAroundTwentyDegrees) {
   struct Case {
     double theta, t, per_day;
   };
-  for (const Case& c : {Case{1.04, 10.0, 0.945790}, Case{1.04, 20.0, 1.4}, Case{1.04, 25.0, 1.703314},
-                        Case{0.0, 5.0, 1.4}}) {
+  for (const Case& c :
+       {Case{1.04, 10.0, 0.945790}, Case{1.04, 20.0, 1.4}, Case{1.04, 25.0, 1.703314}, Case{0.0, 5.0, 1.4}}) {
     KineticsBranch b(1, 1.0, {10.0}, 1000.0, {.generic = 1});
     GENERIC_TEMPERATURE_COEFFICIENT(1) = c.theta;
     GENERIC_FIRST_ORDER_DECAY_RATE(1) = 1.4 / DAY;
@@ -148,9 +148,10 @@ TEST(SuspendedSolids, AStillColumnLosesWhatSettlesOutOfItsBottomCell) {
       EXPECT_NEAR(column_rate(SUSPENDED_SOLIDS_FIRST_INDEX, i), -out, 1e-14 * out);
       // A cell between passes on what it receives from above.
       if (kb > KT) {
-        EXPECT_NEAR(SUSPENDED_SOLIDS_SOURCE_SINK(3, i, 1),
-                    2.0 / DAY * (SUSPENDED_SOLIDS_CONCENTRATION(2, i, 1) - SUSPENDED_SOLIDS_CONCENTRATION(3, i, 1)) / 1.25,
-                    1e-20);
+        EXPECT_NEAR(
+            SUSPENDED_SOLIDS_SOURCE_SINK(3, i, 1),
+            2.0 / DAY * (SUSPENDED_SOLIDS_CONCENTRATION(2, i, 1) - SUSPENDED_SOLIDS_CONCENTRATION(3, i, 1)) / 1.25,
+            1e-20);
       }
     }
   }
@@ -201,7 +202,10 @@ TEST(SuspendedSolids, WavesErodeTheFloorsWhoseShearPassesTheCriticalOne) {
   SUSPENDED_SOLIDS_KINETICS(1);
   const WindWaves short_fetch = wind_waves(10.0, 1000.0, 1.0);
   const double tau_short = wave_bottom_shear(short_fetch, 1.0, local_wavelength(short_fetch.deep_wavelength, 1.0));
-  const double e_short = tau_short > 1.0 ? 0.00016326530612244898 * ((tau_short - 1.0) * (tau_short - 1.0) * (tau_short - 1.0)) * 10000.0 / DLT : 0.0;
+  const double e_short =
+      tau_short > 1.0
+          ? 0.00016326530612244898 * ((tau_short - 1.0) * (tau_short - 1.0) * (tau_short - 1.0)) * 10000.0 / DLT
+          : 0.0;
   EXPECT_EQ(SUSPENDED_SOLIDS_SOURCE_SINK(2, 2, 1), e_short * 1000.0 * 5.0 / CELL_VOLUME(2, 2));
   EXPECT_LT(SUSPENDED_SOLIDS_SOURCE_SINK(2, 2, 1), e * 1000.0 * 5.0 / CELL_VOLUME(2, 2));
 }

@@ -60,36 +60,79 @@ TEST(KineticInput, RefusesWhatARateCannotUseWhereItIsRead) {
   const CaseShape g = groups();
   const CaseShape none;
   const std::vector<Case> cases = {
-      {"a negative oxygen half-saturation", none, [](ControlFile& c) { constituents_on(c); c.set(153, 1, 1, "-0.1"); },
+      {"a negative oxygen half-saturation", none,
+       [](ControlFile& c) {
+         constituents_on(c);
+         c.set(153, 1, 1, "-0.1");
+       },
        153, 1, "DO_LIMIT", "the oxygen half-saturation must not be below 0 g/m^3"},
       {"the same without constituents reads", none, [](ControlFile& c) { c.set(153, 1, 1, "-0.1"); }, 0, 0, "", ""},
       {"a nitrification curve of one temperature", g,
-       [](ControlFile& c) { constituents_on(c); on(c, NH4); c.set(142, 1, 2, "5.0"); }, 142, 2, "NITRIFICATION_T2",
-       "the rising " + DIFFERENT + "5 deg C)"},
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, NH4);
+         c.set(142, 1, 2, "5.0");
+       },
+       142, 2, "NITRIFICATION_T2", "the rising " + DIFFERENT + "5 deg C)"},
       {"a sediment decay curve with a fraction of 1 under a sediment compartment", g,
-       [](ControlFile& c) { constituents_on(c); c.set(154, 1, 1, "      ON"); c.set(155, 1, 4, "1.0"); }, 155, 4,
-       "SEDIMENT_DECAY_K2", FRACTION},
+       [](ControlFile& c) {
+         constituents_on(c);
+         c.set(154, 1, 1, "      ON");
+         c.set(155, 1, 4, "1.0");
+       },
+       155, 4, "SEDIMENT_DECAY_K2", FRACTION},
       {"an algal curve with a fraction of 0", g,
-       [](ControlFile& c) { constituents_on(c); on(c, ALGAE); c.set(111, 1, 5, "0.0"); }, 111, 5, "ALGAL_K1", FRACTION},
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, ALGAE);
+         c.set(111, 1, 5, "0.0");
+       },
+       111, 5, "ALGAL_K1", FRACTION},
       {"a blank epiphyton curve of a group on", g,
-       [](ControlFile& c) { constituents_on(c); blank_curves(c); c.set(113, 1, 1, "      ON"); }, 118, 2, "EPIPHYTON_T2",
-       "the rising " + DIFFERENT + "0 deg C)"},
+       [](ControlFile& c) {
+         constituents_on(c);
+         blank_curves(c);
+         c.set(113, 1, 1, "      ON");
+       },
+       118, 2, "EPIPHYTON_T2", "the rising " + DIFFERENT + "0 deg C)"},
       {"a zooplankton falling limb ending at 1", g,
-       [](ControlFile& c) { constituents_on(c); on(c, ZOOPLANKTON); c.set(123, 1, 8, "1.0"); }, 123, 8,
-       "ZOOPLANKTON_TEMP_K4", FRACTION},
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, ZOOPLANKTON);
+         c.set(123, 1, 8, "1.0");
+       },
+       123, 8, "ZOOPLANKTON_TEMP_K4", FRACTION},
       {"a macrophyte falling limb of one temperature", g,
-       [](ControlFile& c) { constituents_on(c); c.set(125, 1, 1, "      ON"); c.set(132, 1, 4, "24.0"); }, 132, 4,
-       "MACROPHYTE_TEMP_T4", "the falling " + DIFFERENT + "24 deg C)"},
+       [](ControlFile& c) {
+         constituents_on(c);
+         c.set(125, 1, 1, "      ON");
+         c.set(132, 1, 4, "24.0");
+       },
+       132, 4, "MACROPHYTE_TEMP_T4", "the falling " + DIFFERENT + "24 deg C)"},
       {"a CBOD group on with theta 0", g,
-       [](ControlFile& c) { constituents_on(c); on(c, CBOD); c.set(138, 1, 2, "0.0"); }, 138, 2,
-       "CBOD_TEMPERATURE_COEFFICIENT", "the temperature coefficient of a CBOD group that is on must be above 0"},
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, CBOD);
+         c.set(138, 1, 2, "0.0");
+       },
+       138, 2, "CBOD_TEMPERATURE_COEFFICIENT",
+       "the temperature coefficient of a CBOD group that is on must be above 0"},
       {"an active generic constituent with theta -1", g,
-       [](ControlFile& c) { constituents_on(c); on(c, GENERIC); c.set(108, 1, 1, "-1.0"); }, 108, 1,
-       "GENERIC_TEMPERATURE_COEFFICIENT",
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, GENERIC);
+         c.set(108, 1, 1, "-1.0");
+       },
+       108, 1, "GENERIC_TEMPERATURE_COEFFICIENT",
        "the temperature coefficient of an active generic constituent must not be below 0 (0: no temperature factor)"},
       {"an active solids group rising", g,
-       [](ControlFile& c) { constituents_on(c); on(c, SOLIDS); c.set(109, 1, 1, "-0.5"); }, 109, 1,
-       "SOLIDS_SETTLING_RATE", "the settling velocity of an active suspended-solids group must not be below 0 m/day"},
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, SOLIDS);
+         c.set(109, 1, 1, "-0.5");
+       },
+       109, 1, "SOLIDS_SETTLING_RATE",
+       "the settling velocity of an active suspended-solids group must not be below 0 m/day"},
       {"tracer, generic and solids runs with blank curves read", g,
        [](ControlFile& c) {
          constituents_on(c);
@@ -114,7 +157,12 @@ TEST(KineticInput, RefusesWhatARateCannotUseWhereItIsRead) {
        },
        0, 0, "", ""},
       {"every group count 0 with constituents on reads", none,
-       [](ControlFile& c) { constituents_on(c); blank_curves(c); on(c, 1); }, 0, 0, "", ""},
+       [](ControlFile& c) {
+         constituents_on(c);
+         blank_curves(c);
+         on(c, 1);
+       },
+       0, 0, "", ""},
   };
   for (const Case& k : cases) {
     ControlFile c(k.shape);

@@ -84,13 +84,16 @@ class KineticsBranch {
       LAYER_BOTTOM_DEPTH(k, i) = depth;
     }
     for (int k = 1; k <= NLAYERS; ++k)
-      CELL_BOTTOM_WIDTH(k, i) = k < KBOT(i) ? BATHYMETRY_WIDTH(k, i) - BATHYMETRY_WIDTH(k + 1, i) : BATHYMETRY_WIDTH(k, i);
+      CELL_BOTTOM_WIDTH(k, i) =
+          k < KBOT(i) ? BATHYMETRY_WIDTH(k, i) - BATHYMETRY_WIDTH(k + 1, i) : BATHYMETRY_WIDTH(k, i);
   }
 
   static void switch_on(int jc) { CONSTITUENT_ACTIVE_KEYWORD(jc) = "      ON"; }
 
   // Every active cell of the branch at temperature t.
-  static void temperature(double t) { each_cell([&](int k, int i) { T1(k, i) = t; }); }
+  static void temperature(double t) {
+    each_cell([&](int k, int i) { T1(k, i) = t; });
+  }
 
   template <class F>
   static void each_cell(F f) {
@@ -105,7 +108,8 @@ class KineticsBranch {
 // Bit-for-bit equality of two arrays.
 template <class A>
 bool same_bits(const A& a, const A& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(*a.data()) * static_cast<std::size_t>(a.size())) == 0;
+  return a.size() == b.size() &&
+         std::memcmp(a.data(), b.data(), sizeof(*a.data()) * static_cast<std::size_t>(a.size())) == 0;
 }
 
 }  // namespace tv::testing

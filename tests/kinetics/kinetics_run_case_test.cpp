@@ -51,7 +51,7 @@ void blank_curves(ControlFile& c) {
 
 struct Seen {
   double process_multipliers = -1.0;  // largest magnitude after the initialisation
-  double oxic = -1.0;  // the oxygen switch of a cell
+  double oxic = -1.0;                 // the oxygen switch of a cell
 };
 
 std::string run(const HydroCase& c, Seen& seen) {
@@ -77,16 +77,18 @@ TEST(CaseKineticsRun, RunsThatReadNoCurveOrHaveNoGroupRunClean) {
     double oxic_switch;  // of the top cell of the first segment, from its oxygen
   };
   const std::vector<Case> cases = {
-      {"a tracer and a generic constituent with blank curve cards", {.generic = 1},
+      {"a tracer and a generic constituent with blank curve cards",
+       {.generic = 1},
        [](ControlFile& f) {
          blank_curves(f);
          f.set(95, 1, 1, "      ON").set(95, 2, 1, "      ON");
          f.set(98, 1, 1, "1.0").set(98, 2, 1, "1.0");
        },
-       false, 0.0},
-      {"every group count 0", {},
-       [](ControlFile& f) { f.set(95, 1, 1, "      ON"); }, true, 0.0},
-      {"a declared CBOD group off with blank cards, ammonium and oxygen on", {.cbod = 1},
+       false,
+       0.0},
+      {"every group count 0", {}, [](ControlFile& f) { f.set(95, 1, 1, "      ON"); }, true, 0.0},
+      {"a declared CBOD group off with blank cards, ammonium and oxygen on",
+       {.cbod = 1},
        [](ControlFile& f) {
          for (int n = 1; n <= 4; ++n) f.set(138, 1, n, "");
          for (int n = 1; n <= 3; ++n) f.set(139, 1, n, "");
@@ -94,7 +96,8 @@ TEST(CaseKineticsRun, RunsThatReadNoCurveOrHaveNoGroupRunClean) {
          f.set(95, 3, 1, "      ON").set(95, 15, 1, "      ON");
          f.set(98, 3, 1, "0.5").set(98, 15, 1, "9.0");
        },
-       true, 1.0},
+       true,
+       1.0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -15,8 +15,8 @@ using namespace tv::testing;
 // absorbing kind, all switched on.
 class Light : public ::testing::Test {
  protected:
-  KineticsBranch branch_{2, 1.0, {12.0, 8.0, 4.0}, 500.0,
-                   {.suspended_solids = 1, .algal = 1, .macrophyte = 1, .zooplankton = 1}};
+  KineticsBranch branch_{
+      2, 1.0, {12.0, 8.0, 4.0}, 500.0, {.suspended_solids = 1, .algal = 1, .macrophyte = 1, .zooplankton = 1}};
   void SetUp() override {
     WATER_EXTINCTION(1) = 0.45;
     SOLIDS_EXTINCTION(1) = 0.01;

@@ -48,7 +48,8 @@ TEST(TemperatureLimbs, PassThroughTheirEndPointsAsALogisticCurve) {
 // One segment of three layers at 5, 15 and 25 deg C.
 class Multipliers : public ::testing::Test {
  protected:
-  KineticsBranch branch_{1, 1.0, {10.0, 10.0, 10.0}, 1000.0, {.algal = 2, .epiphyton = 1, .macrophyte = 1, .zooplankton = 2}};
+  KineticsBranch branch_{
+      1, 1.0, {10.0, 10.0, 10.0}, 1000.0, {.algal = 2, .epiphyton = 1, .macrophyte = 1, .zooplankton = 2}};
   void SetUp() override {
     T1(2, 2) = 5.0;
     T1(3, 2) = 15.0;
@@ -77,8 +78,10 @@ TEST_F(Multipliers, OrganismsKeepBothLimbsAndTheirProductForTheGroupsComputed) {
   for (int g = 1; g <= 2; ++g) {
     ALGAL_T1(g) = 5.0, ALGAL_T2(g) = 15.0, ALGAL_T3(g) = 20.0, ALGAL_T4(g) = 25.0;
     ALGAL_K1(g) = 0.1, ALGAL_K2(g) = 0.99, ALGAL_K3(g) = 0.99, ALGAL_K4(g) = 0.1;
-    ZOOPLANKTON_TEMP_T1(g) = 5.0, ZOOPLANKTON_TEMP_T2(g) = 15.0, ZOOPLANKTON_TEMP_T3(g) = 20.0, ZOOPLANKTON_TEMP_T4(g) = 25.0;
-    ZOOPLANKTON_TEMP_K1(g) = 0.1, ZOOPLANKTON_TEMP_K2(g) = 0.99, ZOOPLANKTON_TEMP_K3(g) = 0.99, ZOOPLANKTON_TEMP_K4(g) = 0.1;
+    ZOOPLANKTON_TEMP_T1(g) = 5.0, ZOOPLANKTON_TEMP_T2(g) = 15.0, ZOOPLANKTON_TEMP_T3(g) = 20.0,
+    ZOOPLANKTON_TEMP_T4(g) = 25.0;
+    ZOOPLANKTON_TEMP_K1(g) = 0.1, ZOOPLANKTON_TEMP_K2(g) = 0.99, ZOOPLANKTON_TEMP_K3(g) = 0.99,
+    ZOOPLANKTON_TEMP_K4(g) = 0.1;
   }
   EPIPHYTON_T1(1) = 5.0, EPIPHYTON_T2(1) = 15.0, EPIPHYTON_T3(1) = 20.0, EPIPHYTON_T4(1) = 25.0;
   EPIPHYTON_K1(1) = 0.1, EPIPHYTON_K2(1) = 0.99, EPIPHYTON_K3(1) = 0.99, EPIPHYTON_K4(1) = 0.1;
@@ -87,7 +90,7 @@ TEST_F(Multipliers, OrganismsKeepBothLimbsAndTheirProductForTheGroupsComputed) {
   ALGAL_GROUP_ON(1) = true;  // group 2 off
   EPIPHYTON_ON(1, 1) = true;
   MACROPHYTE_GROUP_ON(1, 1) = false;
-  ZOOPLANKTON_ON = true;  // every zooplankton group, without a test of its own
+  ZOOPLANKTON_ON = true;              // every zooplankton group, without a test of its own
   ALGAL_TEMP_FACTOR(3, 2, 2) = -1.0;  // what an earlier pass left
   KINETICS();
   EXPECT_NEAR(ALGAL_TEMP_RISE_FACTOR(2, 2, 1), 0.1, 1e-15);
@@ -113,8 +116,8 @@ TEST_F(Multipliers, BlankCurvesAreNeverEvaluatedAndLeaveTheirFill) {
   ZOOPLANKTON_ON = true;
   KINETICS();
   KINETIC_RATES();
-  for (auto* a : {&NITRIFICATION_TEMP_FACTOR, &DENITRIFICATION_TEMP_FACTOR, &OM_DECAY_TEMP_FACTOR,
-                  &SEDIMENT_DECAY_TEMP_FACTOR})
+  for (auto* a :
+       {&NITRIFICATION_TEMP_FACTOR, &DENITRIFICATION_TEMP_FACTOR, &OM_DECAY_TEMP_FACTOR, &SEDIMENT_DECAY_TEMP_FACTOR})
     for (double v : *a) EXPECT_EQ(v, 0.0) << a->name();
   for (double v : ALGAL_TEMP_FACTOR) EXPECT_EQ(v, 0.0);
   for (double v : ZOOPLANKTON_TEMP_FACTOR) EXPECT_EQ(v, 0.0);

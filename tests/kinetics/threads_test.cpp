@@ -2,7 +2,6 @@
 // bits: every cell of a 20-segment branch with varied state, on teams of 1, 3
 // and 8 threads and with no team allowed to start.
 #include <gtest/gtest.h>
-
 #include <omp.h>
 
 #include <cstring>
@@ -35,7 +34,8 @@ void varied_state() {
   SOLIDS_SETTLING_RATE(1) = 1e-5;
   FE_SETTLING_RATE(1) = 2e-5;
   WATER_EXTINCTION(1) = 0.45;
-  SOLIDS_EXTINCTION(1) = ORGANIC_EXTINCTION(1) = ALGAL_EXTINCTION(1) = MACROPHYTE_EXTINCTION(1) = ZOOPLANKTON_EXTINCTION(1) = 0.1;
+  SOLIDS_EXTINCTION(1) = ORGANIC_EXTINCTION(1) = ALGAL_EXTINCTION(1) = MACROPHYTE_EXTINCTION(1) =
+      ZOOPLANKTON_EXTINCTION(1) = 0.1;
   KineticsBranch::switch_on(LDOM_P_INDEX);
   KineticsBranch::switch_on(RPOM_N_INDEX);
   for (int i = 1; i <= NSEGMENTS; ++i) {
@@ -52,7 +52,8 @@ void varied_state() {
     SEDIMENT_OXYGEN_DEMAND(i) = 1e-5 * r(rng);
     for (int k = 1; k <= NLAYERS; ++k) {
       T1(k, i) = 4.0 + 20.0 * r(rng);
-      for (int jc = 1; jc <= NCONSTITUENTS; ++jc) CONSTITUENT_CONCENTRATION(k, i, jc) = r(rng) < 0.1 ? 0.0 : 10.0 * r(rng);
+      for (int jc = 1; jc <= NCONSTITUENTS; ++jc)
+        CONSTITUENT_CONCENTRATION(k, i, jc) = r(rng) < 0.1 ? 0.0 : 10.0 * r(rng);
       SED(k, i) = SEDP(k, i) = SEDN(k, i) = SEDC(k, i) = r(rng);
       CELL_SEDIMENT_DECAY_RATE(k, i) = 1e-6 * r(rng);
       TISS(k, i) = 20.0 * r(rng);

@@ -1,8 +1,8 @@
 // Test helper: the model arrays of a box of water, one waterbody and one
 // branch of `segments` columns of `layers` cells each (h m thick, b m wide,
-// dx m long), with the branch context the constituent step sets and the
-// kinetics unit's work arrays, so that the kinetic operations can run on
-// hand-set states. Segment 1 and the last are the branch's boundary
+// dx m long), with the branch context the constituent step sets, so that
+// the kinetic operations can run on hand-set states.
+// Segment 1 and the last are the branch's boundary
 // segments; layer 1 is the inactive cell above the surface layer KT = 2.
 #pragma once
 
@@ -28,7 +28,6 @@ struct BoxShape {
 class WaterQualityBox {
  public:
   explicit WaterQualityBox(const BoxShape& s) : s_(s), arrays_(dims(s)) {
-    allocate_work();
     JW = 1;
     KT = 2;
     BRANCH_INDEX = 1;
@@ -65,7 +64,6 @@ class WaterQualityBox {
     for (int g = 1; g <= s.algae; ++g) ALGAL_GROUP_ON(g) = true;
     for (int g = 1; g <= s.cbod; ++g) CBOD_GROUP_ON(g) = true;
   }
-  ~WaterQualityBox() { release_work(); }
   WaterQualityBox(const WaterQualityBox&) = delete;
   WaterQualityBox& operator=(const WaterQualityBox&) = delete;
 
@@ -96,24 +94,6 @@ class WaterQualityBox {
     d.datesmax = 1;
     return d;
   }
-  // The work arrays of the kinetics unit that these operations read.
-  static void allocate_work() {
-    PO4_CBOD_SOURCE.allocate(NLAYERS, NSEGMENTS);
-    NH4_CBOD_SOURCE.allocate(NLAYERS, NSEGMENTS);
-    DENITRIFICATION_TEMP_FACTOR.allocate(NLAYERS, NSEGMENTS);
-    ALGAL_TEMP_FACTOR.allocate(NLAYERS, NSEGMENTS, NALGALGROUPS);
-    ALGAL_TEMP_RISE_FACTOR.allocate(NLAYERS, NSEGMENTS, NALGALGROUPS);
-    ALGAL_TEMP_FALL_FACTOR.allocate(NLAYERS, NSEGMENTS, NALGALGROUPS);
-  }
-  static void release_work() {
-    PO4_CBOD_SOURCE.release();
-    NH4_CBOD_SOURCE.release();
-    DENITRIFICATION_TEMP_FACTOR.release();
-    ALGAL_TEMP_FACTOR.release();
-    ALGAL_TEMP_RISE_FACTOR.release();
-    ALGAL_TEMP_FALL_FACTOR.release();
-  }
-
   BoxShape s_;
   ModelArrays arrays_;
 };

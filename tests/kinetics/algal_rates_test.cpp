@@ -7,6 +7,7 @@
 
 #include "kinetics/algae_kinetics.h"
 #include "kinetics/algal_pass.h"
+#include "kinetics/kinetics.h"
 #include "water_quality_box.h"
 
 namespace tv {
@@ -55,6 +56,29 @@ TEST(AlgalPass, LimitsOfTheWorkedExample) {
   PO4_CONCENTRATION(2, 2) = 5.0;
   ALGAL_PASS();
   EXPECT_NEAR(ALGAL_PHOSPHORUS_LIMITATION(2, 2, 1), 0.4, 1e-15);
+}
+
+// The temperature multipliers of the kinetics unit drive the algal rates:
+// growth at 15 deg C and mortality in hot water.
+TEST(AlgalPass, TemperatureOfTheCurveSetsGrowthAndMortality) {
+  WaterQualityBox box({.algae = 1});
+  one_group(0.01);
+  ALGAL_T1(1) = 5.0;
+  ALGAL_T2(1) = 25.0;
+  ALGAL_T3(1) = 30.0;
+  ALGAL_T4(1) = 35.0;
+  ALGAL_K1(1) = 0.1;
+  ALGAL_K2(1) = ALGAL_K3(1) = 0.99;
+  ALGAL_K4(1) = 0.1;
+  T1(2, 2) = 15.0;
+  KINETICS();
+  EXPECT_NEAR(ALGAL_TEMP_FACTOR(2, 2, 1), 0.768338, 5e-7);
+  ALGAL_PASS();
+  EXPECT_NEAR(CELL_ALGAL_GROWTH_RATE(2, 2, 1) * 86400.0, 1.18206, 5e-6);
+  T1(2, 2) = 35.0;
+  KINETICS();
+  ALGAL_PASS();
+  EXPECT_NEAR(CELL_ALGAL_MORTALITY_RATE(2, 2, 1) / ALGAL_MORTALITY_RATE(1), 1.89966, 5e-6);
 }
 
 TEST(AlgalPass, DarknessStopsGrowthAndExcretion) {

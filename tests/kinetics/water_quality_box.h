@@ -1,9 +1,9 @@
 // Test helper: the model arrays of a box of water, one waterbody and one
 // branch of `segments` columns of `layers` cells each (h m thick, b m wide,
 // dx m long), with the branch context the constituent step sets, so that
-// the kinetic operations can run on hand-set states.
-// Segment 1 and the last are the branch's boundary
-// segments; layer 1 is the inactive cell above the surface layer KT = 2.
+// the kinetic operations can run on hand-set states. Segment 1 and the last
+// are the branch's boundary segments; layer 1 is the inactive cell above the
+// surface layer KT = 2.
 #pragma once
 
 #include <initializer_list>

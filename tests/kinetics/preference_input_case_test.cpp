@@ -69,6 +69,12 @@ TEST(CaseAmmoniumPreferenceInput, EachGroupKindAndWhatMayStand) {
          c.set(112, 1, 8, "0.0");
        },
        [](const ControlFile&) { return std::string(); }},
+      {"an algal group on without a saturating light", [](ControlFile& c) { c.set(110, 1, 9, "0.0"); },
+       [](const ControlFile& c) {
+         return "Input error in tv_con.npt, line " + std::to_string(c.line_number(110)) +
+                ", columns 73-80, ALGAL_LIGHT_SATURATION: the saturating light of an algal group that is on must be "
+                "above 0 W/m^2 \"     0.0\"";
+       }},
       {"the simple form needs no half-saturation",
        [](ControlFile& c) {
          c.set(112, 1, 7, "1");

@@ -42,8 +42,12 @@ TEST(DissolvedOxygen, ReaerationOfABoxFollowsTheContinuousSolution) {
 }
 
 TEST(DissolvedOxygen, SupersaturatedWaterDegassesAndIceStopsTheExchange) {
-  WaterQualityBox box({.segments = 2, .layers = 2, .h = 2.0});
+  WaterQualityBox box({.segments = 3, .layers = 2, .h = 2.0});
   lake_box();
+  // Segment 4 has no active cell: no surface cell to exchange through.
+  KBOT(4) = 1;
+  for (int k = 1; k <= NLAYERS; ++k) CELL_WIDTH(k, 4) = CELL_AREA(k, 4) = 0.0;
+  FLUX_DO_REAERATION(2, 4) = 9.0;
   const double cs = DO_SATURATION(20.0, 0.0, 1.0, false);
   box.each_cell([&](int k, int i) { DO_CONCENTRATION(k, i) = cs + 3.0; });
   ICE_COVERED(3) = true;
@@ -58,6 +62,8 @@ TEST(DissolvedOxygen, SupersaturatedWaterDegassesAndIceStopsTheExchange) {
   EXPECT_EQ(FLUX_DO_REAERATION(2, 3), 0.0);
   EXPECT_EQ(DO_SOURCE_SINK(2, 3), 0.0);
   EXPECT_EQ(SEGMENT_REAERATION_COEFFICIENT(3), 1.234e-5);
+  EXPECT_EQ(FLUX_DO_REAERATION(2, 4), 0.0);
+  EXPECT_EQ(DO_SOURCE_SINK(2, 4), 0.0);
 }
 
 TEST(DissolvedOxygen, ConsumersEnterOnceAndSodNeedsOxygen) {

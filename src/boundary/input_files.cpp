@@ -858,7 +858,21 @@ void apply_gate_settings() {
   }
 }
 
+// An opening series raises the opening to a real power: a negative opening
+// has no flow. Flow settings ("    FLOW") may be negative, crest elevations
+// ("     ZGT") are elevations.
+void refuse_negative_gate_openings() {
+  for (int32_t j = 1; j <= NGATES && j <= static_cast<int32_t>(record.values.size()); ++j) {
+    if (GATE_SERIES_KIND(j) == "    FLOW" || GATE_SERIES_KIND(j) == "     ZGT") continue;
+    if (!(value(j) < 0.0)) continue;
+    const int first = record_value_column(j - 1);
+    raise_input_error(file_on(GATE_UNIT).path(), record.line_number, first, first + 7, "GATE_SETTING_NEXT",
+                      "the opening of a gate must not be negative", field_text(record.first_line, first, 8));
+  }
+}
+
 void store_gate_settings() {
+  refuse_negative_gate_openings();
   for (int32_t j = 1; j <= NGATES; ++j) GATE_SETTING_NEXT(j) = value(j);
 }
 

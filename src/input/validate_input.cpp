@@ -19,6 +19,7 @@
 #include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/run_state.h"
+#include "common/state_layout.h"
 #include "common/text_io.h"
 #include "input/cards.h"
 #include "input/reader_state.h"
@@ -213,6 +214,69 @@ void validate_structures() {
     need_layer(BARRIER_BOTTOM_LAYER(n), card_list_field(45, 1, n), "BARRIER_BOTTOM_LAYER");
 }
 
+// Cards 30-42: the layer limits of the pipe ends, and the flow laws, layer
+// limits and gas equations of the spillways, gates and pumps.
+void validate_spillways_gates_pumps() {
+  // A head of exactly 0 is reached at the crest or with equal levels, and 0
+  // raised to a negative power is an infinite flow.
+  auto head_exponent = [](double b, int card, int n, int field, std::string_view name) {
+    need(b >= 0.0, card_item_field(card, n, field), name, "a head exponent must not be negative");
+  };
+  // A top layer limit below the bottom one leaves no layer to draw from.
+  auto layer_limits = [](int32_t top, int32_t bottom, int card, int n, int field, std::string_view name) {
+    need(top <= bottom, card_item_field(card, n, field), name,
+         "the top layer limit lies below the bottom layer limit " + num(int64_t{bottom}));
+  };
+  // The deficit ratio of the third gas form falls below 1 when the product of
+  // its coefficients is negative: the oxygen would move away from saturation,
+  // turn negative or divide by zero.
+  const bool oxygen = CONSTITUENTS_WORD == "      ON" && DO_INDEX >= 1 && DO_INDEX <= NCONSTITUENTS &&
+                      CONSTITUENT_ACTIVE_KEYWORD(DO_INDEX) == "      ON";
+  auto gas_form = [oxygen](const Text<8>& word, int32_t equation, double k1, double k2, double k3, int card, int n,
+                           std::string_view name) {
+    if (!oxygen || !(word == "      ON") || equation == 1 || equation == 2) return;
+    need(k1 * k2 * k3 * (1.0 - 0.11 * k3) >= 0.0, card_item_field(card, n, 5), name,
+         "the third gas equation needs k1 x k2 x k3 x (1 - 0.11 x k3) of 0 or more, or the oxygen moves away "
+         "from saturation");
+  };
+  for (int n = 1; n <= NPIPES; ++n)
+    layer_limits(PIPE_UPSTREAM_TOP_LAYER(n), PIPE_UPSTREAM_BOTTOM_LAYER(n), 30, n, 4, "PIPE_UPSTREAM_TOP_LAYER");
+  for (int n = 1; n <= NPIPES; ++n)
+    layer_limits(PIPE_DOWNSTREAM_TOP_LAYER(n), PIPE_DOWNSTREAM_BOTTOM_LAYER(n), 31, n, 4,
+                 "PIPE_DOWNSTREAM_TOP_LAYER");
+  for (int n = 1; n <= NSPILLWAYS; ++n) {
+    head_exponent(SPILLWAY_FREE_EXPONENT(n), 32, n, 5, "SPILLWAY_FREE_EXPONENT");
+    head_exponent(SPILLWAY_SUBMERGED_EXPONENT(n), 32, n, 7, "SPILLWAY_SUBMERGED_EXPONENT");
+  }
+  for (int n = 1; n <= NSPILLWAYS; ++n)
+    layer_limits(SPILLWAY_UPSTREAM_TOP_LAYER(n), SPILLWAY_UPSTREAM_BOTTOM_LAYER(n), 33, n, 4,
+                 "SPILLWAY_UPSTREAM_TOP_LAYER");
+  for (int n = 1; n <= NSPILLWAYS; ++n)
+    layer_limits(SPILLWAY_DOWNSTREAM_TOP_LAYER(n), SPILLWAY_DOWNSTREAM_BOTTOM_LAYER(n), 34, n, 4,
+                 "SPILLWAY_DOWNSTREAM_TOP_LAYER");
+  for (int n = 1; n <= NSPILLWAYS; ++n)
+    gas_form(SPILLWAY_GAS_SWITCH(n), SPILLWAY_GAS_EQUATION(n), SPILLWAY_GAS_COEFF_A(n), SPILLWAY_GAS_COEFF_B(n),
+             SPILLWAY_GAS_COEFF_C(n), 35, n, "SPILLWAY_GAS_COEFF_C");
+  for (int n = 1; n <= NGATES; ++n) {
+    head_exponent(GATE_FREE_HEAD_EXPONENT(n), 36, n, 5, "GATE_FREE_HEAD_EXPONENT");
+    head_exponent(GATE_SUBMERGED_HEAD_EXPONENT(n), 36, n, 8, "GATE_SUBMERGED_HEAD_EXPONENT");
+  }
+  for (int n = 1; n <= NGATES; ++n) {
+    head_exponent(GATE_WEIR_FREE_EXPONENT(n), 37, n, 2, "GATE_WEIR_FREE_EXPONENT");
+    head_exponent(GATE_WEIR_SUBMERGED_EXPONENT(n), 37, n, 4, "GATE_WEIR_SUBMERGED_EXPONENT");
+  }
+  for (int n = 1; n <= NGATES; ++n)
+    layer_limits(GATE_UPSTREAM_TOP_LAYER(n), GATE_UPSTREAM_BOTTOM_LAYER(n), 38, n, 4, "GATE_UPSTREAM_TOP_LAYER");
+  for (int n = 1; n <= NGATES; ++n)
+    layer_limits(GATE_DOWNSTREAM_TOP_LAYER(n), GATE_DOWNSTREAM_BOTTOM_LAYER(n), 39, n, 4,
+                 "GATE_DOWNSTREAM_TOP_LAYER");
+  for (int n = 1; n <= NGATES; ++n)
+    gas_form(GATE_GAS_SWITCH(n), GATE_GAS_EQUATION(n), GATE_GAS_COEFF_A(n), GATE_GAS_COEFF_B(n),
+             GATE_GAS_COEFF_C(n), 40, n, "GATE_GAS_COEFF_C");
+  for (int n = 1; n <= NPUMPS; ++n)
+    layer_limits(PUMP_TOP_LIMIT(n), PUMP_BOTTOM_LIMIT(n), 42, n, 4, "PUMP_TOP_LIMIT");
+}
+
 void validate_withdrawals_and_tributaries() {
   // Cards 47 and 53: withdrawals and tributaries act on a segment of a branch.
   for (int n = 1; n <= NWITHDRAWALS; ++n)
@@ -363,6 +427,7 @@ void VALIDATE_INPUT(const CardReader& /*r*/) {
   validate_branches_and_waterbodies();
   validate_heat_and_turbulence();
   validate_structures();
+  validate_spillways_gates_pumps();
   validate_withdrawals_and_tributaries();
   validate_outputs();
   validate_constituents_and_groups();

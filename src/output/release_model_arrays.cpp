@@ -13,6 +13,7 @@
 #include "kinetics/kinetics.h"
 #include "model/branch_junction.h"
 #include "structures/pipe_flow.h"
+#include "structures/transfer_structure_flow.h"
 #include "transport/transport.h"
 
 namespace tv {
@@ -41,6 +42,7 @@ void RELEASE_MODEL_ARRAYS() {
   JUNCTION_WORK_RELEASE();
   RELEASE_PIPE_ARRAYS();
   RELEASE_CULVERT_ARRAYS();
+  RELEASE_STRUCTURE_TRANSFER();
 
   // Where the cards of this run's control file stood.
   CLEAR_CARD_PLACES();

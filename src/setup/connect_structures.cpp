@@ -16,6 +16,7 @@
 #include "setup/card_error.h"
 #include "setup/option_words.h"
 #include "setup/setup_phases.h"
+#include "structures/transfer_structure_flow.h"
 
 namespace tv {
 
@@ -31,6 +32,8 @@ struct StructureKind {
   int card;
   const char* upstream_name;
   const char* downstream_name;
+  const char* position_name;
+  int position_field;
   Array<Integer, 1>& upstream_segment;
   Array<Integer, 1>& downstream_segment;
   Array<Logical, 1>& lateral;
@@ -57,6 +60,18 @@ int32_t waterbody_of_branch(int32_t jb) {
 
 constexpr const char* NO_BRANCH = "the segment lies in no branch";
 
+// A structure at the downstream end of its branch takes an outlet slot of
+// that branch, and slots are reserved only for structures on the branch's last
+// segment: any other segment would write its slot past the outlet arrays.
+void need_branch_end(const StructureKind& x, int32_t j, int32_t jb) {
+  if (x.lateral(j) || x.upstream_segment(j) == BRANCH_DOWN_SEGMENT(jb)) return;
+  raise_card_error(x.card, j, x.position_field, x.position_name,
+                   "a structure at the downstream end of its branch (\"    DOWN\") must draw from the branch's "
+                   "last segment " +
+                       std::to_string(BRANCH_DOWN_SEGMENT(jb)) + ", not from segment " +
+                       std::to_string(x.upstream_segment(j)));
+}
+
 void connect(StructureKind& x) {
   if (!x.present) return;
   for (int32_t j = 1; j <= x.count; ++j) {
@@ -69,6 +84,7 @@ void connect(StructureKind& x) {
     const int32_t jb = branch_of_segment(x.upstream_segment(j));
     if (jb == 0) raise_card_error(x.card, j, 1, x.upstream_name, NO_BRANCH);
     x.upstream_branch(j) = jb;
+    need_branch_end(x, j, jb);
     // Room for the structure among the outlets of its branch's end.
     if (x.upstream_segment(j) == BRANCH_DOWN_SEGMENT(jb) && !x.lateral(j)) NSTRUCTMAX = NSTRUCTMAX + 1;
     x.upstream_waterbody(j) = waterbody_of_branch(jb);
@@ -103,19 +119,24 @@ void CONNECT_STRUCTURES() {
   // Both ends of every structure, kind by kind.
   StructureKind kinds[4] = {
       {SPILLWAYS_PRESENT, NSPILLWAYS, 32, "SPILLWAY_UPSTREAM_SEGMENT", "SPILLWAY_DOWNSTREAM_SEGMENT",
+       "SPILLWAY_POSITION", 8,
        SPILLWAY_UPSTREAM_SEGMENT, SPILLWAY_DOWNSTREAM_SEGMENT, SPILLWAY_LATERAL, SPILLWAY_UPSTREAM_BRANCH,
        SPILLWAY_UPSTREAM_WATERBODY, SPILLWAY_DOWNSTREAM_BRANCH, &SPILLWAY_DOWNSTREAM_WATERBODY},
-      {PIPES_PRESENT, NPIPES, 29, "PIPE_UPSTREAM_SEGMENT", "PIPE_DOWNSTREAM_SEGMENT", PIPE_UPSTREAM_SEGMENT,
+      {PIPES_PRESENT, NPIPES, 29, "PIPE_UPSTREAM_SEGMENT", "PIPE_DOWNSTREAM_SEGMENT", "PIPE_POSITION", 9,
+       PIPE_UPSTREAM_SEGMENT,
        PIPE_DOWNSTREAM_SEGMENT, PIPE_LATERAL, PIPE_UPSTREAM_BRANCH, PIPE_UPSTREAM_WATERBODY, PIPE_DOWNSTREAM_BRANCH,
        &PIPE_DOWNSTREAM_WATERBODY},
-      {GATES_PRESENT, NGATES, 36, "GATE_UPSTREAM_SEGMENT", "GATE_DOWNSTREAM_SEGMENT", GATE_UPSTREAM_SEGMENT,
+      {GATES_PRESENT, NGATES, 36, "GATE_UPSTREAM_SEGMENT", "GATE_DOWNSTREAM_SEGMENT", "GATE_POSITION", 10,
+       GATE_UPSTREAM_SEGMENT,
        GATE_DOWNSTREAM_SEGMENT, GATE_LATERAL, GATE_UPSTREAM_BRANCH, GATE_UPSTREAM_WATERBODY, GATE_DOWNSTREAM_BRANCH,
        &GATE_DOWNSTREAM_WATERBODY},
-      {PUMPS_PRESENT, NPUMPS, 41, "PUMP_UPSTREAM_SEGMENT", "PUMP_DOWNSTREAM_SEGMENT", PUMP_UPSTREAM_SEGMENT,
+      {PUMPS_PRESENT, NPUMPS, 41, "PUMP_UPSTREAM_SEGMENT", "PUMP_DOWNSTREAM_SEGMENT", "PUMP_POSITION", 9,
+       PUMP_UPSTREAM_SEGMENT,
        PUMP_DOWNSTREAM_SEGMENT, PUMP_LATERAL, PUMP_UPSTREAM_BRANCH, PUMP_UPSTREAM_WATERBODY, PUMP_DOWNSTREAM_BRANCH,
        nullptr},
   };
   for (StructureKind& x : kinds) connect(x);
+  ALLOCATE_STRUCTURE_TRANSFER();
 
   // The per-outlet arrays at the raised capacity.
   STRUCTURE_ELEVATION.allocate(NSTRUCTMAX, NBRANCHES);

@@ -34,13 +34,13 @@ void OUTLET_STRUCTURES() {
     ADD_TO_OUTLET_INFLOW(DOWNSTREAM_RECEIVING_BRANCH(jb), BRANCH_TOTAL_OUTFLOW(jb), h, WITHDRAWN_MASS_SUM);
 }
 
-void BRANCH_OUTFLOW_TOTALS(int32_t jb, int32_t s, double& h) {
+void BRANCH_OUTFLOW_TOTALS(int32_t jb, int32_t s, double& h, const StructureGas* gas) {
   for (int32_t k = KT; k <= KBOT(s); ++k) {
     BRANCH_TOTAL_OUTFLOW(jb) += QOUT(k, jb);
     h += QOUT(k, jb) * T2(k, s);
     for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
       const int32_t c = ACTIVE_CONSTITUENT_LIST(n);
-      WITHDRAWN_MASS_SUM(c) += QOUT(k, jb) * CONSTITUENT_CONCENTRATION(k, s, c);
+      WITHDRAWN_MASS_SUM(c) += QOUT(k, jb) * concentration_passing(k, s, c, gas);
     }
   }
   // Without outflow the last temperature and concentrations stay.

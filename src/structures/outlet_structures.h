@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/model_arrays.h"
+#include "structures/dissolved_gas_below_structure.h"
 
 namespace tv {
 
@@ -22,8 +23,9 @@ void OUTLET_STRUCTURES();
 // Add the outflow QOUT(K, jb) of layers KT..KBOT(s) of segment s to the total
 // outflow of branch jb, to the heat sum h (m^3/s x deg C) and to
 // WITHDRAWN_MASS_SUM (g/s) of every active constituent; then, when the total is
-// not zero, the branch's outflow temperature and concentrations.
-void BRANCH_OUTFLOW_TOTALS(int32_t jb, int32_t s, double& h);
+// not zero, the branch's outflow temperature and concentrations. With gas,
+// the oxygen of every layer is the one below that spillway or gate.
+void BRANCH_OUTFLOW_TOTALS(int32_t jb, int32_t s, double& h, const StructureGas* gas = nullptr);
 
 // Mix a flow f (m^3/s) with heat sum h and mass sums into the outlet inflow of
 // branch rb, in proportion to the flows.

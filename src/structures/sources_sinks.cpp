@@ -72,6 +72,10 @@ void ASSEMBLE_SOURCES_SINKS() {
 
   // 4. The entry lists and outlet slots restart at the control file's.
   WITHDRAWAL_IS_STRUCTURE.fill(0);
+  // Entry numbers are handed out anew in every attempt: the gas marks of the
+  // structure entries describe this attempt only.
+  SPILLWAY_GAS_WITHDRAWAL.fill(false);
+  GATE_GAS_WITHDRAWAL.fill(false);
   NWITHDRAWALS_IN_STEP = NWITHDRAWALS;
   NTRIBUTARIES_IN_STEP = NTRIBUTARIES;
   for (int32_t jb = 1; jb <= NBRANCHES; ++jb) BRANCH_OUTLET_COUNT(jb) = BRANCH_STRUCTURE_COUNT(jb);

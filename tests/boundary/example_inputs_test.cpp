@@ -32,7 +32,7 @@ std::string lines_through(const std::string& text, const std::string& prefix) {
 
 // The example's inflows outrun its outflows: once its surface layer has risen
 // to layer 2, the water climbs above the top of the grid on day 74.
-const std::string ABOVE_LAYER_2 = "Water surface is above the top of layer 2 in segment 2 at day 74.417\n";
+const std::string ABOVE_LAYER_2 = "Water surface is above the top of layer 2 in segment 2 at day 74.458\n";
 
 TEST(CaseExampleInputs, ReservoirRunsWithItsBoundaryFiles) {
   ScratchDir dir;
@@ -44,20 +44,28 @@ TEST(CaseExampleInputs, ReservoirRunsWithItsBoundaryFiles) {
   EXPECT_EQ(read_file("tv.wrn"), ABOVE_LAYER_2);
 }
 
-// Meteorology, an inflow and an outflow file each cut after day 90 of the run
-// from 60 to 120: the run completes on the last record, with one warning.
+// Meteorology, an inflow and an outflow file each cut before the end of the
+// run from 60 to 120: the run completes on the last record, with one warning.
+// The outflow file is cut after the flood release has ended: held at the
+// flood release to the end, the outlets and the spillway would draw the
+// reservoir below its surface layer.
 TEST(CaseExampleInputs, BoundaryFileEndingBeforeTheEndDayLeavesItsLastRecordWithAWarning) {
-  for (const char* name : {"met.npt", "qin_br1.npt", "qot_br1.npt"}) {
+  const struct {
+    const char* name;
+    const char* last_day;  // as the file writes it, and as the warning does
+    const char* warned_day;
+  } cuts[] = {{"met.npt", "90.0", "90.000"}, {"qin_br1.npt", "90.0", "90.000"}, {"qot_br1.npt", "96.0", "96.000"}};
+  for (const auto& cut : cuts) {
+    const char* name = cut.name;
     ScratchDir dir;
     copy_example(dir);
-    write_file(name, lines_through(read_file(name), "    90.0"));
+    write_file(name, lines_through(read_file(name), "    " + std::string(cut.last_day)));
     ProgramResult r = run_program(TV_PROGRAM);
     EXPECT_EQ(r.exit_status, 0) << name;
     EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ") << name;
     EXPECT_FALSE(exists("tv.err")) << name;
-    EXPECT_EQ(read_file("tv.wrn"), ABOVE_LAYER_2 + "Input file " + std::string(name) +
-                                       " ends after its record of day 90.000; that record stays in force to the end "
-                                       "of the run\n");
+    EXPECT_EQ(read_file("tv.wrn"), ABOVE_LAYER_2 + "Input file " + std::string(name) + " ends after its record of day " +
+                                       cut.warned_day + "; that record stays in force to the end of the run\n");
   }
 }
 

@@ -41,9 +41,9 @@ class Structures : public testing::SetupTest {
     SPILLWAY_DOWNSTREAM_SEGMENT(2) = 0;
     PIPE_UPSTREAM_SEGMENT(1) = 20;
     PIPE_DOWNSTREAM_SEGMENT(1) = 25;
-    GATE_UPSTREAM_SEGMENT(1) = 5;
+    GATE_UPSTREAM_SEGMENT(1) = 9;
     GATE_DOWNSTREAM_SEGMENT(1) = 14;
-    PUMP_UPSTREAM_SEGMENT(1) = 26;
+    PUMP_UPSTREAM_SEGMENT(1) = 30;
     PUMP_DOWNSTREAM_SEGMENT(1) = 3;
     // Spillway 1's waterbody entries of the others hold a mark.
     SPILLWAY_DOWNSTREAM_BRANCH(1) = SPILLWAY_DOWNSTREAM_WATERBODY(1) = 9;
@@ -57,9 +57,9 @@ class Structures : public testing::SetupTest {
 
 TEST_F(Structures, both_ends_and_the_raised_capacity) {
   connect();
-  // Two structures at the end of branch 1, one at the end of branch 2; the
-  // gate and pump draw from inside their branches.
-  EXPECT_EQ(NSTRUCTMAX, 2 + 3);
+  // Three structures at the end of branch 1, one at the end of each of
+  // branches 2 and 3.
+  EXPECT_EQ(NSTRUCTMAX, 2 + 5);
   EXPECT_EQ(SPILLWAY_UPSTREAM_BRANCH(1), 1);
   EXPECT_EQ(SPILLWAY_UPSTREAM_WATERBODY(1), 1);
   EXPECT_EQ(SPILLWAY_DOWNSTREAM_BRANCH(1), 2);
@@ -78,9 +78,9 @@ TEST_F(Structures, both_ends_and_the_raised_capacity) {
   // Nothing lateral, nothing listed: no source or sink kinds appear.
   EXPECT_FALSE(TRIBUTARIES_PRESENT);
   EXPECT_FALSE(WITHDRAWALS_PRESENT);
-  EXPECT_EQ(QSTR.extent(1), 5);
+  EXPECT_EQ(QSTR.extent(1), 7);
   EXPECT_EQ(QSTR.extent(2), 3);
-  EXPECT_EQ(POINT.extent(1), 5);
+  EXPECT_EQ(POINT.extent(1), 7);
   EXPECT_EQ(STRUCTURE_LAYER_FLOW.extent(1), 5);
 }
 
@@ -88,7 +88,7 @@ TEST_F(Structures, lateral_structures_are_withdrawals_and_tributaries) {
   // A lateral spillway at the end of its branch does not raise the capacity.
   SPILLWAY_POSITION(1) = "        ";
   connect();
-  EXPECT_EQ(NSTRUCTMAX, 2 + 2);
+  EXPECT_EQ(NSTRUCTMAX, 2 + 4);
   EXPECT_TRUE(TRIBUTARIES_PRESENT);
   EXPECT_TRUE(WITHDRAWALS_PRESENT);
 
@@ -159,6 +159,9 @@ TEST_F(Structures, a_value_in_no_range_is_an_input_error) {
       {"pump into a boundary segment", [] { PUMP_DOWNSTREAM_SEGMENT(1) = 31; }, "PUMP_DOWNSTREAM_SEGMENT", 1410, 17},
       {"pipe from a boundary segment", [] { PIPE_UPSTREAM_SEGMENT(1) = 1; }, "PIPE_UPSTREAM_SEGMENT", 1290, 9},
       {"branch in no waterbody", [] { LAST_BRANCH(1) = 1; }, "BRANCH_UP_SEGMENT", 1111, 9},
+      // An outlet slot is reserved only at the branch's last segment.
+      {"gate at the end of its branch drawing from inside it", [] { GATE_UPSTREAM_SEGMENT(1) = 5; },
+       "GATE_POSITION", 1360, 81},
   };
   for (const Row& r : rows) {
     TearDown();

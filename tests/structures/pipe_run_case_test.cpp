@@ -30,9 +30,6 @@ namespace {
 
 using namespace tv::testing;
 
-constexpr const char* NEEDS_THE_PIPE_STAGE =
-    "needs the pipe stage of the sources and sinks (save, PIPE_DISCHARGE, transfer); the stand-in moves nothing";
-
 // Two branches of ten segments of 1000 m, 30 m wide, bed at 100 m: basin 1
 // (segments 2-11) at `up`, basin 2 (segments 14-23) at `down`, joined by a
 // lateral culvert from segment 6 to segment 18 with its inverts at 100.5 m,
@@ -123,7 +120,6 @@ RunResult run(const Basins& b, const std::function<void(RunOperations&, RunResul
 }
 
 TEST(CasePipeRun, TwoBasinsEvenOutThroughTheCulvertKeepingTheirVolume) {
-  GTEST_SKIP() << NEEDS_THE_PIPE_STAGE;
   for (bool swapped : {false, true}) {
     ScratchDir dir;
     const RunResult r = run(swapped ? Basins(103.0, 103.5) : Basins(103.5, 103.0));
@@ -143,14 +139,12 @@ TEST(CasePipeRun, TwoBasinsEvenOutThroughTheCulvertKeepingTheirVolume) {
 }
 
 TEST(CasePipeRun, ARejectedFirstAttemptRedoesThePipeFromItsStart) {
-  GTEST_SKIP() << NEEDS_THE_PIPE_STAGE;
   // The first attempt is rejected and redone at half its step, as the
-  // decision does it. The redone attempt's sources read the levels that the
-  // rejected attempt left (the hydrodynamics recompute them only later in the
-  // attempt), so the second run takes the half step straight away at those
-  // levels: the pipe must start both from the same state.
+  // decision does it. The redone attempt must start from the state of the
+  // start of the step: the pipe's own state, and the levels at its ends,
+  // which the sources read before the attempt's surface solve rewrites them.
+  // A second run that takes the half step straight away gives the same flow.
   double cut = 0.0;
-  std::pair<double, double> levels;
   RunResult redone;
   {
     ScratchDir dir;
@@ -169,20 +163,16 @@ TEST(CasePipeRun, ARejectedFirstAttemptRedoesThePipeFromItsStart) {
     });
     ASSERT_TRUE(normal_termination(redone.status)) << redone.status;
     ASSERT_GE(redone.flow.size(), 2u);
-    levels = redone.ends[1];
+    EXPECT_EQ(redone.ends[1], redone.ends[0]);
   }
   RunResult fresh;
   {
     ScratchDir dir;
-    fresh = run(Basins(103.5, 103.0), [&cut, &levels](RunOperations& ops, RunResult&) {
+    fresh = run(Basins(103.5, 103.0), [&cut](RunOperations& ops, RunResult&) {
       auto inner = ops.assemble_sources_sinks;
       auto first = std::make_shared<bool>(true);
-      ops.assemble_sources_sinks = [inner, first, &cut, &levels] {
-        if (*first) {
-          DLT = cut;
-          ELWS(6) = levels.first;
-          ELWS(18) = levels.second;
-        }
+      ops.assemble_sources_sinks = [inner, first, &cut] {
+        if (*first) DLT = cut;
         *first = false;
         inner();
       };

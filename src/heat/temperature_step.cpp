@@ -10,9 +10,11 @@
 
 #include "common/model_arrays.h"
 #include "common/run_state.h"
+#include "heat/branch_ice_cover.h"
 #include "heat/flow_heat_terms.h"
-#include "heat/pending_heat_stages.h"
+#include "heat/sediment_heat_exchange.h"
 #include "heat/segment_surface_exchange.h"
+#include "heat/short_wave_penetration.h"
 #include "heat/temperature_transport.h"
 #include "heat/waterbody_radiation.h"
 

@@ -112,6 +112,15 @@ void validate_branches_and_waterbodies() {
          "UPSTREAM_HEAD_SEGMENT", "neither 0, -1, " + segments_text() + " nor minus such a segment");
     need(inside(DOWNSTREAM_HEAD_SEGMENT(jb), -1, NSEGMENTS), card_item_field(11, jb, 4), "DOWNSTREAM_HEAD_SEGMENT",
          "neither 0, -1 nor " + segments_text());
+    // A downstream end joins a segment of a branch, whose first active
+    // segment the link follows.
+    if (DOWNSTREAM_HEAD_SEGMENT(jb) > 0)
+      need(in_some_branch(DOWNSTREAM_HEAD_SEGMENT(jb)), card_item_field(11, jb, 4), "DOWNSTREAM_HEAD_SEGMENT",
+           "a downstream head segment must be a segment of a branch");
+    // A segment belongs to the active branch while it has this many active
+    // layers; with fewer than 1 a segment without water would stay in it.
+    need(BRANCH_MIN_LAYERS(jb) >= 1, card_item_field(11, jb, 7), "BRANCH_MIN_LAYERS",
+         "a branch's segments need at least 1 active layer");
   }
   // Card 12: every waterbody holds a run of branches, its reference branch among them.
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {

@@ -1,17 +1,25 @@
 // The carbonate system: the equilibrium constants against published values
 // at 25 deg C, pH and species of fresh and salt water against the exact
-// charge balance, the reach of one pH search, and the inorganic-carbon term
-// with the exchange of carbon dioxide through the surface of open water.
+// charge balance, the reach of one pH search, the inorganic-carbon term with
+// the exchange of carbon dioxide through the surface of open water, and the
+// carbon of a closed box.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "kinetics/algae_kinetics.h"
+#include "kinetics/algal_pass.h"
+#include "kinetics/cbod_kinetics.h"
 #include "kinetics/constituent_step.h"
 #include "kinetics/inorganic_carbon_kinetics.h"
+#include "kinetics/labile_dom_kinetics.h"
+#include "kinetics/labile_pom_kinetics.h"
 #include "kinetics/ph_carbonate_equilibrium.h"
 #include "kinetics/reaeration_coefficient.h"
+#include "kinetics/refractory_dom_kinetics.h"
+#include "kinetics/refractory_pom_kinetics.h"
 #include "constituent_fixture.h"
 #include "water_quality_box.h"
 
@@ -362,6 +370,93 @@ TEST(InorganicCarbonKinetics, OpenWaterComesToEquilibriumWithTheAir) {
     EXPECT_NEAR(CO2(2, 2), csat, 0.03 * csat);
     EXPECT_GT(PH(2, 2), 8.0);
     EXPECT_LT(PH(2, 2), 8.4);
+  }
+}
+
+// A closed box under ice (3 layers x 2 segments, no flow, nothing settling,
+// no sediment) in which one algal group grows, respires, excretes and dies,
+// organic matter and one CBOD group decay: the carbon of the inorganic pool,
+// the algae, the organic matter and the CBOD stays to round-off when the
+// algae carry the carbon content of organic matter, and drifts by the
+// difference times the algal loss to organic matter when they do not. The
+// decay terms that the cell pass of the kinetic rates provides are formed
+// here from the same first-order laws.
+TEST(InorganicCarbonKinetics, AClosedBoxKeepsItsCarbon) {
+  for (const double algal_carbon : {0.45, 0.5}) {
+    SCOPED_TRACE("algal carbon fraction " + std::to_string(algal_carbon));
+    WaterQualityBox box({.segments = 2, .layers = 3, .h = 1.5, .algae = 1, .cbod = 1});
+    const std::vector<int> v = {LDOM_INDEX,    RDOM_INDEX,        LPOM_INDEX, RPOM_INDEX,
+                                CBOD_INDEX(1), ALGAE_FIRST_INDEX, TIC_INDEX};
+    ICE_COVERED.fill(true);
+    ORGANIC_C_FRACTION(1) = 0.45;
+    ALGAL_C_FRACTION(1) = algal_carbon;
+    CBOD_CARBON_RATIO(1) = 0.375;
+    ALGAL_GROWTH_RATE(1) = 0.4 / DAY;
+    ALGAL_RESPIRATION_RATE(1) = 0.04 / DAY;
+    ALGAL_EXCRETION_RATE(1) = 0.04 / DAY;
+    ALGAL_MORTALITY_RATE(1) = 0.1 / DAY;
+    ALGAL_LIGHT_SATURATION(1) = 75.0;
+    ALGAL_POM_FRACTION(1) = 0.8;
+    SRON(1) = 250.0;
+    SURFACE_ABSORBED_FRACTION(1) = 0.45;
+    EXT.fill(0.35);
+    box.each_cell([](int k, int i) {
+      const double f = 1.0 + 0.1 * k + 0.05 * i;
+      ALGAE_CONCENTRATION(k, i, 1) = 0.4 * f;
+      LDOM_CONCENTRATION(k, i) = 1.0 * f;
+      RDOM_CONCENTRATION(k, i) = 2.0;
+      LPOM_CONCENTRATION(k, i) = 0.5 / f;
+      RPOM_CONCENTRATION(k, i) = 1.0;
+      CBOD_CONCENTRATION(k, i, 1) = 3.0 * f;
+      TIC_CONCENTRATION(k, i) = 12.0;
+      PO4_CONCENTRATION(k, i) = NH4_CONCENTRATION(k, i) = 1.0;
+    });
+    auto carbon = [&](double ca) {
+      double c = 0.0;
+      box.each_cell([&](int k, int i) {
+        c += CELL_VOLUME(k, i) *
+             (TIC_CONCENTRATION(k, i) + ca * ALGAE_CONCENTRATION(k, i, 1) +
+              0.45 * (LDOM_CONCENTRATION(k, i) + RDOM_CONCENTRATION(k, i) + LPOM_CONCENTRATION(k, i) +
+                      RPOM_CONCENTRATION(k, i)) +
+              0.375 * CBOD_CONCENTRATION(k, i, 1));
+      });
+      return c;
+    };
+    const double start = carbon(algal_carbon);
+    double shed = 0.0;  // algal biomass passed to organic matter, g
+    const double dlt = 1800.0;
+    for (int n = 0; n < 10 * 48; ++n) {
+      box.each_cell([](int k, int i) {
+        FLUX_LDOM_DECAY(k, i) = 0.1 / DAY * LDOM_CONCENTRATION(k, i);
+        FLUX_LDOM_DECAY_TO_RDOM(k, i) = 0.01 / DAY * LDOM_CONCENTRATION(k, i);
+        FLUX_RDOM_DECAY(k, i) = 0.002 / DAY * RDOM_CONCENTRATION(k, i);
+        FLUX_LPOM_DECAY(k, i) = 0.08 / DAY * LPOM_CONCENTRATION(k, i);
+        FLUX_LPOM_DECAY_TO_RPOM(k, i) = 0.01 / DAY * LPOM_CONCENTRATION(k, i);
+        FLUX_RPOM_DECAY(k, i) = 0.001 / DAY * RPOM_CONCENTRATION(k, i);
+        CBOD_DECAY_RATE(k, i, 1) = 0.15 / DAY;
+      });
+      ALGAL_PASS();
+      ALGAE_KINETICS(1);
+      LABILE_DOM_KINETICS();
+      REFRACTORY_DOM_KINETICS();
+      LABILE_POM_KINETICS();
+      REFRACTORY_POM_KINETICS();
+      CBOD_KINETICS(1);
+      INORGANIC_CARBON_KINETICS();
+      box.each_cell([&](int k, int i) {
+        shed += dlt * CELL_VOLUME(k, i) *
+                (CELL_ALGAL_EXCRETION_RATE(k, i, 1) + CELL_ALGAL_MORTALITY_RATE(k, i, 1)) *
+                ALGAE_CONCENTRATION(k, i, 1);
+        for (int c : v) CONSTITUENT_CONCENTRATION(k, i, c) += dlt * KINETIC_SOURCE_SINK(k, i, c);
+      });
+    }
+    // The algae grew on the inorganic carbon of the surface cells.
+    EXPECT_GT(ALGAE_CONCENTRATION(2, 2, 1), 0.8);
+    EXPECT_LT(TIC_CONCENTRATION(2, 2), 11.5);
+    EXPECT_GT(TIC_CONCENTRATION(2, 2), 0.0);
+    // Organic matter takes 0.45 of the shed biomass as carbon, the algae lose
+    // their own fraction of it.
+    EXPECT_NEAR(carbon(algal_carbon) - start, (0.45 - algal_carbon) * shed, 1e-12 * start);
   }
 }
 

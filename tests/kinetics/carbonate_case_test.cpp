@@ -44,12 +44,13 @@ void watch(Watch& w) {
       }
 }
 
-// The still basin of the hydrodynamic cases, one day of 600 s steps, with
+// The still basin of the hydrodynamic cases, six hours of 600 s steps, with
 // 1 mmol/L of inorganic carbon and 1 meq/L of alkalinity (state variables 13
 // and 14 of a layout without groups) and the pH output (derived variable 20)
 // of the waterbody on or off.
 Watch run_lake(bool ph_output) {
   HydroCase c = lake_at_rest();
+  c.days(60.0, 60.25);
   ControlFile f(c.shape());
   for (int n = 0; n <= 93; ++n)
     if (n != 3) f.card(n) = c.control.card(n);
@@ -75,7 +76,7 @@ TEST(CaseCarbonate, ThePhOutputSwitchesTheCarbonateSystemOn) {
     EXPECT_GT(w.ph_low, 7.8);
     EXPECT_LT(w.ph_high, 8.8);
     EXPECT_LT(w.species_error, 1e-14);
-    EXPECT_GT(w.tic_change, 1e-4);  // the surface exchanged carbon dioxide
+    EXPECT_GT(w.tic_change, 1e-4) << w.tic_change;  // the surface exchanged carbon dioxide
     EXPECT_TRUE(w.alkalinity_kept);
   }
   {

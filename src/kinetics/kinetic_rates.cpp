@@ -16,6 +16,7 @@
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
+#include "kinetics/algal_pass.h"
 #include "kinetics/kinetics.h"
 #include "kinetics/kinetics_work.h"
 
@@ -172,10 +173,6 @@ void cell_pass_segment(int jw, int kt, int i) {
   }
 }
 
-// Stand-in: the algal light and nutrient limitations and rates, until the
-// algal and macrophyte rates are built.
-void algal_pass() {}
-
 // Stand-in: the macrophyte limitations and rates, until the algal and
 // macrophyte rates are built.
 void macrophyte_pass() {}
@@ -202,7 +199,7 @@ void KINETIC_RATES() {
     for (int i = first; i <= last; ++i) cell_pass_segment(jw, kt, i);
   }
 
-  algal_pass();
+  ALGAL_PASS();
   macrophyte_pass();
 }
 

@@ -15,7 +15,7 @@
 
 namespace tv {
 
-CarbonateConstants CARBONATE_CONSTANTS(double tk, double is) {
+CarbonateConstants carbonate_constants(double tk, double is) {
   CarbonateConstants c{};
   const double r = std::sqrt(is);
   c.gamma1 = std::pow(10.0, -0.5085 * r / (1.0 + 1.3124 * r) + 0.004745694 + 0.04160762 * is -
@@ -47,7 +47,7 @@ void PH_CARBONATE_EQUILIBRIUM() {
         is = 2.5e-5 * s;
       else if (SALT(JW))
         is = 0.00147 + 0.019885 * s + 3.8e-5 * (s * s);
-      const CarbonateConstants c = CARBONATE_CONSTANTS(tk, is);
+      const CarbonateConstants c = carbonate_constants(tk, is);
       const double k1 = c.k1, k2 = c.k2, kw = c.kw, gamma1 = c.gamma1;
 
       // p = log10 of the hydrogen-ion activity, from 2.1 pH units above the

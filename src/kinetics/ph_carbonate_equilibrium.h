@@ -12,7 +12,7 @@ struct CarbonateConstants {
   double gamma0, gamma1, gamma2;
   double kw, k1, k2;
 };
-CarbonateConstants CARBONATE_CONSTANTS(double tk, double is);
+CarbonateConstants carbonate_constants(double tk, double is);
 
 // Works on the cells of the current branch (JW, KT, BRANCH_INDEX,
 // CURRENT_UPSTREAM_SEGMENT .. CURRENT_DOWNSTREAM_SEGMENT, layers KT .. KBOT(I)).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "constituent_fixture.h"
 #include "kinetics/algae_kinetics.h"
 #include "kinetics/algal_pass.h"
 #include "kinetics/cbod_kinetics.h"
@@ -17,10 +18,8 @@
 #include "kinetics/labile_dom_kinetics.h"
 #include "kinetics/labile_pom_kinetics.h"
 #include "kinetics/ph_carbonate_equilibrium.h"
-#include "kinetics/reaeration_coefficient.h"
 #include "kinetics/refractory_dom_kinetics.h"
 #include "kinetics/refractory_pom_kinetics.h"
-#include "constituent_fixture.h"
 #include "water_quality_box.h"
 
 namespace tv {
@@ -48,7 +47,7 @@ double charge_balance_root(double ct, double alk, double k1, double k2, double k
 }
 
 TEST(CarbonateConstants, MatchPublishedValuesAt25DegreesC) {
-  const CarbonateConstants c = CARBONATE_CONSTANTS(298.15, 0.0);
+  const CarbonateConstants c = carbonate_constants(298.15, 0.0);
   // Without ions the monovalent coefficient is still 10^0.004745694, not 1.
   EXPECT_DOUBLE_EQ(c.gamma1, std::pow(10.0, 0.004745694));
   EXPECT_DOUBLE_EQ(c.gamma0, 1.0);
@@ -63,7 +62,7 @@ TEST(CarbonateConstants, MatchPublishedValuesAt25DegreesC) {
   EXPECT_NEAR(pk2, 10.329, 0.001);
   EXPECT_NEAR(pkw, 13.995, 0.005);
   // Salt water: the ions lower every activity coefficient of a charged species.
-  const CarbonateConstants s = CARBONATE_CONSTANTS(293.15, 0.7);
+  const CarbonateConstants s = carbonate_constants(293.15, 0.7);
   EXPECT_LT(s.gamma2, s.gamma1);
   EXPECT_LT(s.gamma1, c.gamma1);
   EXPECT_GT(s.gamma0, 1.0);
@@ -114,7 +113,7 @@ TEST(PhCarbonateEquilibrium, FindsTheChargeBalanceOfFreshAndSaltWater) {
     const double is = c.water == Water::fresh  ? 2.5e-5 * s
                       : c.water == Water::salt ? 0.00147 + 0.019885 * s + 3.8e-5 * s * s
                                                : 0.0;
-    const CarbonateConstants k = CARBONATE_CONSTANTS(c.t + 273.15, is);
+    const CarbonateConstants k = carbonate_constants(c.t + 273.15, is);
     const double root = charge_balance_root(c.tic / 12000.0, c.alk / 50000.0, k.k1, k.k2, k.kw, k.gamma1);
     EXPECT_GT(ph, root);
     EXPECT_LE(ph, root + 0.01 + 1e-9);

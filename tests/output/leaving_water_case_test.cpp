@@ -242,26 +242,30 @@ TEST(CaseWithdrawalOutputs, IsothermalColumnReleasesItsOwnTemperature) {
 // tracer at 5 and 1. With `pump`, a lateral pump moves 10 m^3/s from segment 2
 // into segment 7 as well, so that basin 1 falls below the crest and the
 // spillway closes after some hours. Withdrawal outputs at segments 2 and 3
-// after every step of 300 s for half a day.
+// after every step of 300 s for half a day. Every elevation may be moved by
+// `datum` (m): with -11 m basin 1 starts at sea level, where the pressure
+// ratio is 1.
 ControlFile spillway_basins(const std::string& equation, const std::string& k1, const std::string& k2,
-                            const std::string& k3, bool pump) {
+                            const std::string& k3, bool pump, double datum = 0.0) {
   CaseShape s = TwoBasins::shape(Link::spillway);
   s.pumps = pump ? 1 : 0;
   ControlFile f(s);
   structure_case_cards(f, 60.5, 300.0);
+  const auto at = [datum](double e) { return fit8(e + datum); };
+  for (int w = 1; w <= 2; ++w) f.set(12, w, 3, at(0.0));
   f.set(13, 1, 1, "20.0").set(13, 2, 1, "20.0");
   for (int w = 1; w <= 2; ++w) f.set(15, w, 4, "     OFF").set(20, w, 3, "0.0");  // no heat exchange
   f.set(94, 1, 1, "      ON");
   f.set(95, 2, 1, "      ON").set(98, 2, 1, "5.0").set(98, 2, 2, "1.0");
   f.set(95, 13, 1, "      ON").set(98, 13, 1, "8.0").set(98, 13, 2, "5.0");
   f.set(96, 16, 1, "      ON");
-  f.line(32, 1, data_line("SPILLWAY", {"3", "7", "10.8", "20.0", "1.5", "0.0", "0.0", "     LAT"}));
-  f.line(33, 1, data_line("SPILL UP", {" SPECIFY", "11.0", "7.0", "2", "7"}));
+  f.line(32, 1, data_line("SPILLWAY", {"3", "7", at(10.8), "20.0", "1.5", "0.0", "0.0", "     LAT"}));
+  f.line(33, 1, data_line("SPILL UP", {" SPECIFY", at(11.0), at(7.0), "2", "7"}));
   f.line(34, 1, data_line("SPILL DN", {" DENSITY", "0.0", "0.0", "2", "7"}));
   f.line(35, 1, data_line("SPILL GA", {"      ON", equation, k1, k2, k3}));
   if (pump) {
     f.line(41, 1,
-           data_line("PUMPS 1", {"2", "7", "9.0", "60.0", "61.0", "10.0", "9.0", "10.0", "     LAT"}));
+           data_line("PUMPS 1", {"2", "7", at(9.0), "60.0", "61.0", at(10.0), at(9.0), "10.0", "     LAT"}));
     f.line(42, 1, data_line("PUMPS 2", {" DENSITY", "0.0", "0.0", "2", "7"}));
   }
   f.line(87, 1, data_line("WITH OUT", {"      ON", "1", "2"}));
@@ -271,10 +275,10 @@ ControlFile spillway_basins(const std::string& equation, const std::string& k1, 
   return f;
 }
 
-void write_spillway_basins(const ControlFile& f) {
+void write_spillway_basins(const ControlFile& f, double datum = 0.0) {
   write_structure_case_files(f);
-  write_file("bth1.npt", basin_bathymetry(2, 500.0, 1000.0, 11.0));
-  write_file("bth2.npt", basin_bathymetry(2, 500.0, 1000.0, 6.5));
+  write_file("bth1.npt", basin_bathymetry(2, 500.0, 1000.0, 11.0 + datum));
+  write_file("bth2.npt", basin_bathymetry(2, 500.0, 1000.0, 6.5 + datum));
 }
 
 // The water of withdrawal w taken from the cells of its zone: flow, and
@@ -300,6 +304,43 @@ int entry_at(int s) {
   for (int w = 1; w <= NWITHDRAWALS_IN_STEP; ++w)
     if (IWD(w) == s && QWD(w) != 0.0) return w;
   return 0;
+}
+
+// The first gas form with k1 = 0 gives G = k2 percent of saturation, and
+// the saturation itself below 100 %: at sea level (pressure ratio 1) and
+// 20 deg C that is 9.0953 g/m^3, so the water leaving over the spillway reads
+// "    9.10" at 100 % for k2 = 50, and 10.914 g/m^3 ("    10.9") at 120 %
+// for k2 = 120, on every record.
+TEST(CaseWithdrawalOutputs, SpillwayGasAtSeaLevelGivesTheSaturationOfFreshWater) {
+  struct Case {
+    const char* k2;
+    const char* oxygen;
+    const char* percent;
+  } cases[] = {{"50.0", "    9.10", "    100."}, {"120.0", "    10.9", "    120."}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    write_spillway_basins(spillway_basins("1", "0.0", c.k2, "0.0", false, -11.0), -11.0);
+    double ratio = 0.0;
+    int marked = 0;
+    const std::string status = run_case_in_process([&](RunOperations& ops) {
+      call_after(ops.write_outputs, [&] {
+        ratio = PRESSURE_RATIO(3);
+        const int w = entry_at(3);
+        if (w != 0 && SPILLWAY_GAS_WITHDRAWAL(w, 1)) ++marked;
+      });
+    });
+    ASSERT_TRUE(normal_termination(status)) << status;
+    EXPECT_EQ(ratio, 1.0);
+    const std::vector<std::string> o = records_of("cwo_3.opt");
+    const std::vector<std::string> d = records_of("dwo_3.opt");
+    ASSERT_EQ(o.size(), static_cast<std::size_t>(marked)) << "a record without the spillway's water";
+    ASSERT_EQ(d.size(), o.size());
+    EXPECT_GT(o.size(), 100u);
+    for (std::size_t n = 0; n < o.size(); ++n) {
+      EXPECT_EQ(o[n].substr(16), c.oxygen) << o[n];
+      EXPECT_EQ(d[n].substr(8), c.percent) << d[n];
+    }
+  }
 }
 
 // The third form moves the arriving oxygen towards saturation by the deficit

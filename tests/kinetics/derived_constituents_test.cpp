@@ -13,6 +13,8 @@
 #include "kinetics/derived_constituents.h"
 #include "kinetics/do_saturation.h"
 #include "kinetics_fixture.h"
+#include "support/boundary_files.h"
+#include "support/read_case.h"
 
 namespace tv {
 namespace {
@@ -235,6 +237,33 @@ TEST(DerivedConstituents, CellsOutsideTheActiveRangeKeepTheirTotals) {
   EXPECT_NE(TOTAL_PHOSPHORUS(3, 3), 5.0);
   EXPECT_NE(TOTAL_SUSPENDED_SOLIDS(2, 4), 0.0);
   for (int slot : {18, 20, 21, 22, 23}) EXPECT_EQ(DERIVED_CONSTITUENT_VALUES(2, 3, slot), 5.0);
+}
+
+// Chlorophyll a divides each algal group's biomass by its ratio: a ratio of
+// 0 of a group that is on, with a derived output on, ends the run at input
+// with its line in tv.err and a non-zero exit status.
+TEST(CaseDerivedConstituentsInput, AZeroChlorophyllRatioEndsTheRunWithItsLine) {
+  ScratchDir dir;
+  CaseShape shape;
+  shape.algae = 1;
+  ControlFile c(shape);
+  c.set(5, 1, 2, "60.0");
+  c.set(94, 1, 1, "      ON");
+  c.set(95, 12, 1, "      ON");  // the algal group: state variable 12 of this layout
+  c.set(96, 14, 1, "      ON");  // chlorophyll a of waterbody 1
+  c.set(112, 1, 5, "0.0");
+  write_case(c);
+  write_boundary_files(c.shape());
+  write_file("el_obs.npt", observed_elevations());
+  const ProgramResult r = run_program(TV_PROGRAM);
+  std::string field = c.card(112).lines.at(0);
+  field.resize(48, ' ');
+  EXPECT_NE(r.exit_status, 0);
+  EXPECT_EQ(r.output, "Input error - see tv.err\n");
+  EXPECT_EQ(read_file("tv.err"), "Input error in tv_con.npt, line " + std::to_string(c.line_number(112, 1)) +
+                                     ", columns 41-48, ALGAL_CHLA_RATIO: the chlorophyll a ratio of an algal group "
+                                     "that is on must not be 0 when derived constituents are computed \"" +
+                                     field.substr(40, 8) + "\"\n");
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ void cell_state(int k, int i, double s) {
 
 TEST(DerivedConstituents, TotalsCountEveryPoolOrganismAndCbodGroupOnce) {
   KineticsBranch b(2, 1.0, {10.0, 8.0, 6.0}, 1000.0, {.algal = 2, .cbod = 1, .zooplankton = 2});
+  PRESSURE_RATIO.fill(1.0);  // the site at sea level
   stoichiometry();
   KineticsBranch::each_cell([](int k, int i) { cell_state(k, i, 1.0 + 0.1 * k + 0.03 * i); });
   DERIVED_CONSTITUENTS();
@@ -136,6 +137,7 @@ TEST(DerivedConstituents, TotalsCountEveryPoolOrganismAndCbodGroupOnce) {
 
 TEST(DerivedConstituents, WaterAtSaturationIsAtOneHundredPerCent) {
   KineticsBranch b(1, 1.0, {10.0, 10.0});
+  PRESSURE_RATIO.fill(1.0);  // the site at sea level
   struct Case {
     const char* what;
     bool salt;
@@ -170,6 +172,7 @@ TEST(DerivedConstituents, NetProductionIsPerUnitAreaOfTheLayerAndPerDay) {
   // Layers 2 m thick; the algae of the upper layer grow 1/86400 per second
   // faster than they respire, those of the lower one respire faster.
   KineticsBranch b(1, 2.0, {10.0, 10.0}, 1000.0, {.algal = 2});
+  PRESSURE_RATIO.fill(1.0);  // the site at sea level
   ALGAL_GROUP_ON(1) = ALGAL_GROUP_ON(2) = true;
   ALGAL_CHLA_RATIO(1) = ALGAL_CHLA_RATIO(2) = 50.0;
   KineticsBranch::each_cell([](int k, int i) {
@@ -194,6 +197,7 @@ TEST(DerivedConstituents, NetProductionIsPerUnitAreaOfTheLayerAndPerDay) {
 
 TEST(DerivedConstituents, WithoutAlgaeTheSolidsAreTheInorganicAndTheParticulateOrganic) {
   KineticsBranch b(2, 1.0, {10.0, 10.0}, 1000.0, {.algal = 1});
+  PRESSURE_RATIO.fill(1.0);  // the site at sea level
   ALGAL_CHLA_RATIO(1) = 0.0;  // a group that is off is never divided by
   KineticsBranch::each_cell([](int k, int i) {
     ALGAE_CONCENTRATION(k, i, 1) = 2.0;
@@ -216,6 +220,7 @@ TEST(DerivedConstituents, WithoutAlgaeTheSolidsAreTheInorganicAndTheParticulateO
 // upstream segment hold 0 in the sums and keep the other slots.
 TEST(DerivedConstituents, CellsOutsideTheActiveRangeKeepTheirTotals) {
   KineticsBranch b(3, 1.0, {10.0, 10.0}, 1000.0, {.algal = 2, .cbod = 1, .zooplankton = 2});
+  PRESSURE_RATIO.fill(1.0);  // the site at sea level
   stoichiometry();
   KineticsBranch::each_cell([](int k, int i) { cell_state(k, i, 1.0); });
   CUS(1) = 3;

@@ -52,7 +52,7 @@ void grazers(bool cannibal) {
   }
   ZOOPLANKTON_POM_PREFERENCE(1) = 0.5;
   ZOOPLANKTON_ALGAE_PREFERENCE(1, 1) = 1.0;
-  ZOOPLANKTON_ALGAE_PREFERENCE(2, 1) = 1.0;  // a group that is off: never food
+  if (NALGALGROUPS >= 2) ZOOPLANKTON_ALGAE_PREFERENCE(2, 1) = 1.0;  // a group that is off: never food
   ZOOPLANKTON_ZOO_PREFERENCE(1, 2) = 1.0;
   ZOOPLANKTON_ZOO_PREFERENCE(2, 2) = cannibal ? 0.5 : 0.0;
 }

@@ -14,11 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
-#include "common/state_layout.h"
 #include "resting_box.h"
 #include "support/hydro_run.h"
 #include "test_support.h"
@@ -30,7 +28,7 @@ using namespace tv::testing;
 
 constexpr int GENERIC_1 = 2;  // the first generic constituent follows the dissolved solids
 
-// What a state variable held over the active cells as the run ended: the
+// What a state variable holds over the active cells after the latest step: the
 // extremes of the transported level and of the stored concentration.
 struct Levels {
   double new_low = 1e300, new_high = -1e300;

@@ -135,8 +135,14 @@ void INITIALIZE_MODEL() {
   // 16. Initial conditions.
   INITIAL_CONDITIONS();
 
-  // 17. Saved copies (a restarted run keeps those it read back).
-  if (!RESTART_IN) take_saved_copies();
+  // 17. Saved copies (a restarted run keeps those it read back). The restart
+  // file holds no saved surface elevations: the end of the step that wrote it
+  // had saved the surface it holds, and a first attempt rejected after the
+  // restart must put that surface back, not zeros.
+  if (!RESTART_IN)
+    take_saved_copies();
+  else
+    copy_whole(ELWS, SAVED_ELWS);
 
   // 18. Calendar.
   GREGORIAN_DATE();

@@ -23,12 +23,14 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
+#include "model/run_model.h"
 #include "support/boundary_files.h"
 #include "support/hydro_cases.h"
 #include "support/hydro_run.h"
 #include "support/read_case.h"
 #include "support/restart_cases.h"
 #include "test_support.h"
+#include "window/dialog.h"
 
 namespace tv {
 namespace {
@@ -344,25 +346,37 @@ struct Outcome {
   std::string status;
   std::map<std::string, std::vector<char>> state;
   std::map<std::string, std::string> files;
+  double first_day = -1.0;  // the day at the start of the run's first step
 };
 
 // Run the case of the current directory, stopped after the first step that
-// reaches stop_day (> 0) or continued from rso.opt (restart).
+// reaches stop_day (> 0) or continued from rso.opt (restart). The driver is
+// called here, not through run_case_in_process, which clears the Restart
+// press before the run.
 Outcome run_channel(double stop_day, bool restart) {
   Outcome o;
-  o.status = run_case_in_process([&](RunOperations& ops) {
-    if (stop_day > 0.0)
-      call_after(ops.end_of_step_update, [stop_day] {
-        if (JDAY >= stop_day) STOP_REQUESTED = true;
-      });
-    ops.finish_run = [&o, inner = ops.finish_run] {
-      StateBytes s;
-      visit_restart_records(s);
-      o.state = s.items;
-      inner();
-    };
-    RESTART_REQUESTED = restart;
-  });
+  run_operations() = default_run_operations();
+  RunOperations& ops = run_operations();
+  if (stop_day > 0.0)
+    call_after(ops.end_of_step_update, [stop_day] {
+      if (JDAY >= stop_day) STOP_REQUESTED = true;
+    });
+  ops.assemble_sources_sinks = [&o, inner = ops.assemble_sources_sinks] {
+    if (o.first_day < 0.0) o.first_day = JDAY;
+    inner();
+  };
+  ops.finish_run = [&o, inner = ops.finish_run] {
+    StateBytes s;
+    visit_restart_records(s);
+    o.state = s.items;
+    inner();
+  };
+  STOP_REQUESTED = false;
+  RESTART_REQUESTED = restart;
+  Dialog dialog;
+  RUN_MODEL(&dialog);
+  run_operations() = default_run_operations();
+  o.status = STATUS_TEXT.trimmed();
   RESTART_REQUESTED = false;
   STOP_REQUESTED = false;
   ERROR_STOP = false;
@@ -373,16 +387,19 @@ Outcome run_channel(double stop_day, bool restart) {
   return o;
 }
 
-// The moving channel with a tracer: 0.5 g/m^3 at the start, a new inflow
-// concentration every day, kinetics in every step, printed in the time series.
+// The moving channel with a tracer and a decaying constituent beside it
+// (state variable 3: 20 per day at 20 deg C, theta 1.04): both 0.5 g/m^3 at
+// the start, the same new inflow concentration every day, kinetics in every
+// step, printed in the time series.
 MovingChannel channel_with_tracer() {
   MovingChannel c = moving_channel();
-  c.hydro = with_generic(c.hydro, 1);
+  c.hydro = with_generic(c.hydro, 2);
   ControlFile& f = c.hydro.control;
   tracer_on(f, 0.5);
+  f.set(95, 3, 1, "      ON").set(98, 3, 1, fit8(0.5));
+  f.set(108, 2, 1, "1.04").set(108, 2, 3, "20.0");
   f.set(94, 1, 3, "1");
-  f.set(99, 2, 1, "      ON");
-  f.set(100, 2, 1, "      ON");
+  for (int jc : {2, 3}) f.set(99, jc, 1, "      ON").set(100, jc, 1, "      ON");
   return c;
 }
 
@@ -391,11 +408,13 @@ void write_channel_with_tracer() {
   const std::string header = "written by the tests\n\n\n";
   const double inflow[] = {1.0, 0.2, 1.4, 0.6, 1.1, 0.3, 0.9, 1.5, 0.4, 0.8, 1.2, 0.7};
   std::string cin = header;
-  for (int d = 0; d < 12; ++d) cin += fit8(1.0 + d) + fit8(inflow[d]) + "\n";
+  for (int d = 0; d < 12; ++d) cin += fit8(1.0 + d) + fit8(inflow[d]) + fit8(inflow[d]) + "\n";
   write_file("cin_br1.npt", cin);
-  // the downstream head's profile of layers 2-5, at 1 g/m^3 should the flow turn
+  // the downstream head's profiles of layers 2-5, one record for each
+  // constituent, at 1 g/m^3 should the flow turn
   std::string profile;
-  for (const char* day : {"0.0", "99999.0"}) profile += f8(day) + f8("1.0") + f8("1.0") + f8("1.0") + f8("1.0") + "\n";
+  for (const char* day : {"0.0", "99999.0"})
+    for (int jc = 2; jc <= 3; ++jc) profile += f8(day) + f8("1.0") + f8("1.0") + f8("1.0") + f8("1.0") + "\n";
   write_file("cdh_br1.npt", header + profile);
 }
 
@@ -406,6 +425,7 @@ TEST(CaseConstituentTracer, TracerStoppedOnDay5ContinuesExactlyAfterTheRestart) 
     ScratchDir dir;
     write_channel_with_tracer();
     whole = run_channel(0.0, false);
+    EXPECT_FALSE(exists("tv.wrn")) << read_file("tv.wrn");
   }
   {
     ScratchDir dir;
@@ -417,24 +437,33 @@ TEST(CaseConstituentTracer, TracerStoppedOnDay5ContinuesExactlyAfterTheRestart) 
   fix_clock_for_tests(std::nullopt);
   ASSERT_EQ(whole.status, "Normal termination at 08:00:00 on 12/21/26");
   EXPECT_EQ(continued.status, whole.status);
+  // the continued run took up the stopped run's state
+  EXPECT_EQ(whole.first_day, 1.0);
+  EXPECT_GE(continued.first_day, 5.0);
+  EXPECT_LT(continued.first_day, 5.1);
   ASSERT_FALSE(whole.files.empty());
-  // the time series print the tracer; the continued file is cut back to the
-  // restart point and carries on
+  // the time series print the tracer and the decaying constituent; the
+  // continued file is cut back to the restart point and carries on
   for (const auto& [name, text] : whole.files) {
-    EXPECT_NE(text.find("CST2"), std::string::npos) << name;
-    // the last column is the tracer, between the lowest and highest inflow
-    // concentrations and changing with them
+    ASSERT_NE(text.find("CST3"), std::string::npos) << name;
+    // the last two columns: the tracer, between the lowest and highest inflow
+    // concentrations and changing with them, and the decaying constituent,
+    // which the same water brings in and which is always less than the tracer
     std::istringstream in(text.substr(text.find("CST2")));
     std::string line;
     std::getline(in, line);
-    std::vector<std::string> seen;
+    std::vector<std::string> seen, seen_decaying;
     while (std::getline(in, line)) {
-      const std::string last = line.substr(line.find_last_of(' ') + 1);
-      const double v = std::strtod(last.c_str(), nullptr);
+      const std::string tracer = line.substr(line.size() - 20, 10), decaying = line.substr(line.size() - 10);
+      const double v = std::strtod(tracer.c_str(), nullptr), d = std::strtod(decaying.c_str(), nullptr);
       ASSERT_TRUE(v >= 0.2 && v <= 1.5) << name << ": " << line;
-      if (std::find(seen.begin(), seen.end(), last) == seen.end()) seen.push_back(last);
+      ASSERT_TRUE(d > 0.0 && d < v) << name << ": " << line;
+      if (std::find(seen.begin(), seen.end(), tracer) == seen.end()) seen.push_back(tracer);
+      if (std::find(seen_decaying.begin(), seen_decaying.end(), decaying) == seen_decaying.end())
+        seen_decaying.push_back(decaying);
     }
     EXPECT_GE(seen.size(), 8u) << name;
+    EXPECT_GE(seen_decaying.size(), 8u) << name;
     EXPECT_EQ(continued.files[name], text) << name;
   }
   std::string differing;

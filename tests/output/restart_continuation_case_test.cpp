@@ -204,6 +204,25 @@ TEST(CaseRestartContinuation, MovingChannelStoppedOnDay5ContinuesExactlyFromEith
     EXPECT_EQ(continued.steps + first.steps, whole.steps);
   }
   {
+    // At midday of day 5 the step that follows the stop is first tried too
+    // long: the rejected attempt puts back the surface of the start of the
+    // step, which the restart file holds as the restored surface.
+    SCOPED_TRACE("stopped at midday of day 5, the first attempt after the restart rejected");
+    ScratchDir dir;
+    moving_channel().write();
+    const RunOutcome first = run(5.5);
+    ASSERT_EQ(first.status, "Execution stopped at 08:00:00 on 12/21/26");
+    int decisions = 0;
+    bool first_rejected = false;
+    const RunOutcome continued = run(0.0, true, [&](RunOperations& ops) {
+      after_decision(ops, [&](StepDecision d) {
+        if (decisions++ == 0) first_rejected = d == StepDecision::rejected;
+      });
+    });
+    EXPECT_TRUE(first_rejected);
+    expect_same_continuation(whole, continued);
+  }
+  {
     SCOPED_TRACE("continued by the control file's restart switch from rso5.opt");
     ScratchDir dir;
     MovingChannel c = moving_channel();

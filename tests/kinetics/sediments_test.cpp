@@ -300,5 +300,22 @@ TEST(Sediments, VariableDecayRateIsTheMassWeightedMean) {
   }
 }
 
+// An empty cell of rate 0 that fills with LPOM of rate kl: the weighting
+// reads the sediment as the step has just left it, the step's own input
+// included, so the rate after n equal inputs is n/(n+1) x kl and tends to kl.
+TEST(Sediments, VariableDecayRateOfACellFillingFromEmpty) {
+  KineticsBranch branch(1, 1.0, {5.0});
+  const double kl = 0.2 / DAY;
+  POM_SETTLING_RATE(1) = 1.0 / DAY;
+  LPOM_DECAY_RATE(1) = kl;
+  LPOM_CONCENTRATION(2, 2) = 1.5;
+  CELL_SEDIMENT_DECAY_RATE(2, 2) = 0.0;
+  for (int n = 1; n <= 6; ++n) {
+    SEDIMENT_KINETICS();
+    VARIABLE_SEDIMENT_DECAY_RATE();
+    EXPECT_NEAR(CELL_SEDIMENT_DECAY_RATE(2, 2), n / (n + 1.0) * kl, 1e-15 * kl) << "after " << n << " steps";
+  }
+}
+
 }  // namespace
 }  // namespace tv

@@ -539,6 +539,15 @@ void validate_kinetic_cards(int first, int last) {
         need_process_curve(144, jw, "DENITRIFICATION", DENITRIFICATION_T1, DENITRIFICATION_T2, DENITRIFICATION_K1,
                            DENITRIFICATION_K2);
     }
+  // Card 148: settled CBOD enters the sediment compartment as organic matter,
+  // its oxygen demand divided by the waterbody's oxygen ratio.
+  bool cbod = false;
+  for (int g = 1; g <= NCBODGROUPS; ++g) cbod = cbod || state_variable_on(CBOD_BLOCK_FIRST_INDEX + g - 1);
+  if (card(148) && cbod)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw)
+      if (SEDIMENT_SWITCH(jw) == "      ON")
+        need(ORGANIC_MATTER_OXYGEN_RATIO(jw) != 0.0, card_item_field(148, jw, 2), "ORGANIC_MATTER_OXYGEN_RATIO",
+             "the oxygen ratio of organic matter must not be 0 in a waterbody with sediments and a CBOD group on");
   // Card 153: the half-saturation of the oxic factor DO / (DO + DO_LIMIT),
   // which a negative value makes infinite at DO = -DO_LIMIT.
   if (card(153))

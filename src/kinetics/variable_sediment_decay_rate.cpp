@@ -1,10 +1,63 @@
-// Decay rate of the organic sediment of each cell (1/s) following the quality
-// of what settles into it.
+// Decay rate of the organic sediment of each cell, CELL_SEDIMENT_DECAY_RATE
+// (1/s), following the quality of what settles into it: the mean of the
+// sediment's own rate and the decay rates of the material that reaches the
+// bottom under the cell in this step, weighted by their masses (g/m^3 of cell
+// volume). Algae and the particulate share of epiphyton mortality decay as
+// LPOM, CBOD at its own rate, LPOM and RPOM at theirs. Reads SED and
+// BOTTOM_AREA_PER_VOLUME as SEDIMENT_KINETICS has just left them.
 #include "kinetics/variable_sediment_decay_rate.h"
+
+#include <algorithm>
+
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/run_state.h"
+#include "common/state_layout.h"
+#include "kinetics/kinetics_work.h"
 
 namespace tv {
 
-// Stand-in until the operation is built: it writes nothing.
-void VARIABLE_SEDIMENT_DECAY_RATE() {}
+void VARIABLE_SEDIMENT_DECAY_RATE() {
+  const int jw = JW;
+  for (int i = CURRENT_UPSTREAM_SEGMENT; i <= CURRENT_DOWNSTREAM_SEGMENT; ++i) {
+    const int kb = KBOT(i);
+    for (int k = KT; k <= kb; ++k) {
+      const double bottom = BOTTOM_AREA_PER_VOLUME(k, i);
+      double s = 0.0;  // mass settling in, g/m^3/s
+      double r = 0.0;  // the same, weighted by its decay rate
+      for (int j = 1; j <= NALGALGROUPS; ++j)
+        if (ALGAL_GROUP_ON(j)) {
+          const double x = std::max(ALGAL_SETTLING_RATE(j), 0.0) * ALGAE_CONCENTRATION(k, i, j) * bottom;
+          r += x * LPOM_DECAY_RATE(jw);
+          s += x;
+        }
+      for (int j = 1; j <= NEPIPHYTONGROUPS; ++j)
+        if (EPIPHYTON_ON(jw, j)) {
+          const double x =
+              EPIPHYTON_POM_FRACTION(j) * CELL_EPIPHYTON_MORTALITY_RATE(k, i, j) * EPIPHYTON_PER_VOLUME(k, i, j);
+          r += x * LPOM_DECAY_RATE(jw);
+          s += x;
+        }
+      for (int j = 1; j <= NCBODGROUPS; ++j)
+        if (CBOD_GROUP_ON(j)) {
+          const double x = std::max(CBOD_SETTLING_RATE(j), 0.0) * CBOD_CONCENTRATION(k, i, j) * bottom *
+                           CBOD_OXYGEN_RATIO(j) / ORGANIC_MATTER_OXYGEN_RATIO(jw);
+          r += x * CBOD_DECAY_RATE(k, i, j);
+          s += x;
+        }
+      r += POM_SETTLING_RATE(jw) *
+           (LPOM_CONCENTRATION(k, i) * LPOM_DECAY_RATE(jw) + RPOM_CONCENTRATION(k, i) * RPOM_DECAY_RATE(jw)) * bottom;
+      s += POM_SETTLING_RATE(jw) * (LPOM_CONCENTRATION(k, i) + RPOM_CONCENTRATION(k, i)) * bottom;
+      // The masses of the step.
+      r = r * DLT;
+      s = s * DLT;
+      // With neither sediment nor input nothing is left to decay.
+      if (s + SED(k, i) > 0.0)
+        CELL_SEDIMENT_DECAY_RATE(k, i) = (r + SED(k, i) * CELL_SEDIMENT_DECAY_RATE(k, i)) / (s + SED(k, i));
+      else
+        CELL_SEDIMENT_DECAY_RATE(k, i) = 0.0;
+    }
+  }
+}
 
 }  // namespace tv

@@ -81,6 +81,29 @@ TEST(KineticInput, RefusesWhatARateCannotUseWhereItIsRead) {
          c.set(155, 1, 4, "1.0");
        },
        155, 4, "SEDIMENT_DECAY_K2", FRACTION},
+      {"an organic-matter oxygen ratio of 0 under sediments with a CBOD group on", g,
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, CBOD);
+         c.set(154, 1, 1, "      ON");
+         c.set(148, 1, 2, "0.0");
+       },
+       148, 2, "ORGANIC_MATTER_OXYGEN_RATIO",
+       "the oxygen ratio of organic matter must not be 0 in a waterbody with sediments and a CBOD group on"},
+      {"the same ratio without a CBOD group on reads", g,
+       [](ControlFile& c) {
+         constituents_on(c);
+         c.set(154, 1, 1, "      ON");
+         c.set(148, 1, 2, "0.0");
+       },
+       0, 0, "", ""},
+      {"the same ratio without sediments reads", g,
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, CBOD);
+         c.set(148, 1, 2, "0.0");
+       },
+       0, 0, "", ""},
       {"an algal curve with a fraction of 0", g,
        [](ControlFile& c) {
          constituents_on(c);

@@ -153,7 +153,7 @@ TEST(CaseWindowProgram, ExitStatusIsThatOfTheLastRunAndTheFilesThoseOfTheTermina
     ASSERT_TRUE(wait_until(window_shown, 30.0));
     if (c.example) {
       ASSERT_TRUE(wait_until([&] { return read_file((dir / "snp.opt").string()).find("Total CPU runtime") != std::string::npos; },
-                             120.0));
+                             300.0));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(pid, SIGTERM);

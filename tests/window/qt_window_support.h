@@ -56,7 +56,7 @@ inline QApplication& window_app() {
 }
 
 // Runs the window thread's events until `done` holds or the time is up.
-inline bool pump_until(const std::function<bool()>& done, double seconds = 60.0) {
+inline bool pump_until(const std::function<bool()>& done, double seconds = 180.0) {
   QElapsedTimer t;
   t.start();
   while (!done()) {

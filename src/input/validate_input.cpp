@@ -359,9 +359,13 @@ void validate_constituents_and_groups() {
   for (int jw = 1; jw <= NWATERBODIES; ++jw)
     for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) macrophytes = macrophytes || MACROPHYTE_SWITCH(jw, m) == " ON";
   if (CONSTITUENTS_WORD == "      ON" && macrophytes)
-    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m)
+    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
+      // The plant volumes and the frontal areas divide by the density too.
+      need(MACROPHYTE_DENSITY(m) != 0.0, card_item_field(131, m, 2), "MACROPHYTE_DENSITY",
+           "the plant density of a macrophyte group must not be 0 when macrophytes are computed");
       need(MACROPHYTE_FRONTAL_DIVISOR(m) != 0.0, card_item_field(131, m, 3), "MACROPHYTE_FRONTAL_DIVISOR",
            "the frontal-area divisor of a macrophyte group must not be 0 when macrophytes are computed");
+    }
 }
 
 // The text of columns first..first+7 of line n of a file, blank-padded.

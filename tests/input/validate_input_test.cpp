@@ -336,6 +336,14 @@ TEST(ValidateInput, ConstituentCards) {
        "the frontal-area divisor of a macrophyte group must not be 0 when macrophytes are computed"},
       {"a frontal divisor of 0 without macrophytes passes", macrophytes,
        [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(131, 1, 3, "0.0"); }, 0, 0, 0, "", ""},
+      {"a density of 0 of the second group, with macrophytes computed", macrophytes,
+       [](ControlFile& c) {
+         c.set(94, 1, 1, "      ON").line(125, 2, data_line("MACROPHY", {"      ON"})).set(131, 2, 2, "0.0");
+       },
+       131, 2, 2, "MACROPHYTE_DENSITY",
+       "the plant density of a macrophyte group must not be 0 when macrophytes are computed"},
+      {"a density of 0 without macrophytes passes", macrophytes,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(131, 1, 2, "0.0"); }, 0, 0, 0, "", ""},
   });
 }
 

@@ -5,6 +5,7 @@
 // the mass over the column-cell volumes of the layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kinetics/macrophyte_kinetics.h"
@@ -131,6 +132,59 @@ TEST(MacrophyteKinetics, EmptyStripsAndTheAbsentSurfaceColumn) {
   EXPECT_EQ(MACROPHYTE_COLUMN_CONCENTRATION(kb, kb, SEG, 1), 0.0);
   EXPECT_EQ(MACROPHYTE_COLUMN_MASS(kti, kt, SEG, 1), mass);
   EXPECT_EQ(MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(kti, kt, SEG), 7.0);
+}
+
+
+// Thirty days of one-minute steps with the level moving in its layer, growth,
+// the density cap, upward spreading and floors: the plant mass of the branch
+// changes by exactly the sources the operation records, each over its column
+// cell's volume (the surface cells with the height to the surface of the step).
+TEST(MacrophyteKinetics, PlantMassChangesByTheRecordedSourcesOverThirtyDays) {
+  PlantGrid grid;
+  DLT = 60.0;
+  stand(0.0, 0.0, 0.0, 0.0);
+  const int kt = KT, kb = KBOT(SEG);
+  MACROPHYTE_SPREAD_CONCENTRATION(1) = 40.0;
+  MACROPHYTE_MAX_CONCENTRATION(1) = 120.0;
+  // Each column starts in its own bottom cell; the bottom layer grows fast,
+  // the layer above dies back.
+  for (int j = KTI(SEG); j <= kb; ++j) {
+    const int k = std::max(j, kt);
+    MACROPHYTE_COLUMN_CONCENTRATION(j, k, SEG, 1) = 50.0;
+    MACROPHYTE_COLUMN_MASS(j, k, SEG, 1) = 50.0 * column_volume(j, k);
+    MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(j, k, SEG) = 50.0;
+  }
+  for (int k = kt; k <= kb; ++k) {
+    MACROPHYTE_MORTALITY(k, SEG, 1) = (k == kt ? 0.4 : 0.02) / DAY;
+    MACROPHYTE_RESPIRATION(k, SEG, 1) = 0.05 / DAY;
+  }
+  auto total_mass = [&] {
+    double m = 0.0;
+    for (int j = KTI(SEG); j <= kb; ++j) m += MACROPHYTE_COLUMN_MASS(j, kt, SEG, 1);
+    for (int k = kt + 1; k <= kb; ++k)
+      for (int j = k; j <= kb; ++j) m += MACROPHYTE_COLUMN_MASS(j, k, SEG, 1);
+    return m;
+  };
+  const double m0 = total_mass();
+  double recorded = 0.0;
+  double moved = 0.0;
+  for (int n = 0; n < 30 * 1440; ++n) {
+    // The surface between 103.05 and 103.75 m, a day's period.
+    ELWS(SEG) = 103.4 + 0.35 * std::sin(2.0 * 3.14159265359 * n / 1440.0);
+    for (int k = kt; k <= kb; ++k)
+      for (int j = k == kt ? KTI(SEG) : k; j <= kb; ++j) MACROPHYTE_GROWTH(j, k, SEG, 1) = (k == kb ? 0.5 : 0.2) / DAY;
+    MACROPHYTE_KINETICS(1);
+    for (int j = KTI(SEG); j <= kb; ++j) recorded += MACROPHYTE_COLUMN_SOURCE(j, kt, SEG, 1) * column_volume(j, kt) * DLT;
+    for (int k = kt + 1; k <= kb; ++k)
+      for (int j = k; j <= kb; ++j) {
+        recorded += MACROPHYTE_COLUMN_SOURCE(j, k, SEG, 1) * column_volume(j, k) * DLT;
+        if (MACROPHYTE_COLUMN_SOURCE(j, k, SEG, 1) == 0.0 && MACROPHYTE_COLUMN_MASS(j, k, SEG, 1) > 0.0) moved += 1.0;
+      }
+  }
+  EXPECT_GT(moved, 0.0);  // the dense bottom layer spread upwards
+  const double change = total_mass() - m0;
+  EXPECT_GT(std::fabs(change), 0.1 * m0);
+  EXPECT_NEAR(change, recorded, 1e-9 * std::fabs(m0));
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 // restored plants, and a file without the record is refused by such a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "common/control_scalars.h"
@@ -20,6 +24,8 @@
 #include "model/restart_input.h"
 #include "output/release_model_arrays.h"
 #include "output/restart_file.h"
+#include "support/hydro_run.h"
+#include "support/restart_cases.h"
 #include "support/dimension_setup.h"
 #include "test_support.h"
 
@@ -152,6 +158,76 @@ TEST(RestartPlants, ARunWithoutPlantsWritesSixteenRecordsAndAPlantRunRefusesThem
   MACROPHYTES_ON = false;
   units::close_all();
   RELEASE_MODEL_ARRAYS();
+}
+
+
+// The plant state of a run, as bytes.
+std::string plant_bytes() {
+  return bytes_of(MACROPHYTE_COLUMN_MASS) + bytes_of(MACROPHYTE_COLUMN_CONCENTRATION) +
+         bytes_of(MACROPHYTE_COLUMN_TOTAL_CONCENTRATION) + bytes_of(MAC) + bytes_of(MACROPHYTE_COLUMN_AT_SURFACE) +
+         bytes_of(MACROPHYTE_CELL_VOLUME) + bytes_of(MACMBRT);
+}
+
+struct PlantRun {
+  std::string status, written, read, initialised;
+  std::vector<double> final_surface;
+};
+
+// The moving channel with one macrophyte group rooted at 0.05 g/m^3; stopped by
+// the user after the first step that reaches stop_day, or continued from
+// rso.opt by Restart.
+PlantRun plant_run(double stop_day, bool restart) {
+  PlantRun r;
+  run_operations() = default_run_operations();
+  RunOperations& ops = run_operations();
+  if (stop_day > 0.0)
+    call_after(ops.end_of_step_update, [stop_day] {
+      if (JDAY >= stop_day) STOP_REQUESTED = true;
+    });
+  ops.write_restart = [&r, inner = ops.write_restart](const std::string& name) {
+    r.written = plant_bytes();
+    inner(name);
+  };
+  call_after(ops.read_restart, [&r] { r.read = plant_bytes(); });
+  call_after(ops.initialize_model, [&r] { r.initialised = plant_bytes(); });
+  ops.finish_run = [&r, inner = ops.finish_run] {
+    r.final_surface.assign(ELWS.begin(), ELWS.end());
+    inner();
+  };
+  STOP_REQUESTED = false;
+  RESTART_REQUESTED = restart;
+  Dialog dialog;
+  RUN_MODEL(&dialog);
+  RESTART_REQUESTED = STOP_REQUESTED = false;
+  run_operations() = default_run_operations();
+  r.status = STATUS_TEXT.trimmed();
+  ERROR_STOP = false;
+  return r;
+}
+
+TEST(CaseRestartPlants, AStoppedPlantRunRestartsWithItsPlants) {
+  ScratchDir dir;
+  MovingChannel c = moving_channel(1.0, 8.0, 100.0);
+  ControlFile& f = c.hydro.control;
+  f.set(3, 1, 6, "1");
+  f.set(94, 1, 1, "      ON");
+  f.line(125, 1, data_line("MACROPHY", {"      ON"}));
+  f.line(127, 1, data_line("MAC INI", {"0.05"}));
+  c.write();
+  const PlantRun whole = plant_run(0.0, false);
+  ASSERT_TRUE(normal_termination(whole.status)) << whole.status << read_file("tv.err");
+  const PlantRun stopped = plant_run(5.0, false);
+  ASSERT_EQ(stopped.status.rfind("Execution stopped at ", 0), 0u) << stopped.status;
+  ASSERT_FALSE(stopped.written.empty());
+  const PlantRun restarted = plant_run(0.0, true);
+  ASSERT_TRUE(normal_termination(restarted.status)) << restarted.status;
+  EXPECT_TRUE(restarted.read == stopped.written);
+  EXPECT_TRUE(restarted.initialised == stopped.written);
+  // How far the restarted run ends from the uninterrupted one.
+  double departure = 0.0;
+  for (std::size_t n = 0; n < whole.final_surface.size(); ++n)
+    departure = std::max(departure, std::fabs(whole.final_surface[n] - restarted.final_surface[n]));
+  std::printf("restarted plant run: largest water-surface difference at the end %.3e m\n", departure);
 }
 
 }  // namespace

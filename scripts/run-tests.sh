@@ -9,8 +9,16 @@
 # runs). Run as root on Debian, or where sudo asks no password, the script
 # installs what is missing; otherwise the tests that need it are skipped, each
 # with a line that says what is missing and how to get it.
+#
+# The run-status window (unless TV_WINDOW=OFF) needs Qt 6, and its tests run
+# on an X server: the whole suite runs under xvfb-run with a 96-dpi screen, so
+# that a dialog pixel is a screen pixel. Without these the script stops (see
+# scripts/window-packages.sh); a window test never skips. Its screenshots are
+# kept in build/*/test-artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/window-packages.sh
+need_window_packages qt6-base-dev xvfb xauth xdotool imagemagick fonts-liberation2
 jobs=$(nproc 2>/dev/null || echo 4)
 gen=()
 command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
@@ -120,14 +128,21 @@ report_skips() {
 }
 
 # --- The two builds and their tests ------------------------------------------
-cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release
+# One X server per build for the window tests (CTest runs them one at a
+# time, so that presses and screenshots of two windows never meet).
+display=()
+if [ "$TV_WINDOW" = "ON" ]; then
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -noreset")
+fi
+run_ctest() { "${display[@]}" env "${test_env[@]}" ctest --output-on-failure -j"$jobs"; }
+cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release "${window_cmake_option[@]}"
 cmake --build build/release -j"$jobs"
-(cd build/release && env "${test_env[@]}" ctest --output-on-failure -j"$jobs")
+(cd build/release && run_ctest)
 report_skips build/release
 
-cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON
+cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON "${window_cmake_option[@]}"
 cmake --build build/asan -j"$jobs"
-(cd build/asan && env "${test_env[@]}" ctest --output-on-failure -j"$jobs")
+(cd build/asan && run_ctest)
 report_skips build/asan
 
 # --- The fuzz runs -----------------------------------------------------------

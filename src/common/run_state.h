@@ -13,6 +13,10 @@ namespace tv {
 inline std::atomic<bool> STOP_REQUESTED{false};
 inline std::atomic<bool> RESTART_REQUESTED{false};
 inline Text<72> STATUS_TEXT;
+// The run ended at the user's stop request: taken once by the run driver when
+// it leaves its time loop, so that a Stop pressed later (during the end of the
+// run) changes neither the final text nor the offer of Restart.
+inline bool STOP_DECISION = false;
 
 // Run flags.
 inline bool RESTART_IN = false;

@@ -214,8 +214,8 @@ void validate_structures() {
     need_layer(BARRIER_BOTTOM_LAYER(n), card_list_field(45, 1, n), "BARRIER_BOTTOM_LAYER");
 }
 
-// Cards 32-42: the flow laws, layer limits and gas equations of the
-// spillways, gates and pumps.
+// Cards 30-42: the layer limits of the pipe ends, and the flow laws, layer
+// limits and gas equations of the spillways, gates and pumps.
 void validate_spillways_gates_pumps() {
   // A head of exactly 0 is reached at the crest or with equal levels, and 0
   // raised to a negative power is an infinite flow.
@@ -239,6 +239,11 @@ void validate_spillways_gates_pumps() {
          "the third gas equation needs k1 x k2 x k3 x (1 - 0.11 x k3) of 0 or more, or the oxygen moves away "
          "from saturation");
   };
+  for (int n = 1; n <= NPIPES; ++n)
+    layer_limits(PIPE_UPSTREAM_TOP_LAYER(n), PIPE_UPSTREAM_BOTTOM_LAYER(n), 30, n, 4, "PIPE_UPSTREAM_TOP_LAYER");
+  for (int n = 1; n <= NPIPES; ++n)
+    layer_limits(PIPE_DOWNSTREAM_TOP_LAYER(n), PIPE_DOWNSTREAM_BOTTOM_LAYER(n), 31, n, 4,
+                 "PIPE_DOWNSTREAM_TOP_LAYER");
   for (int n = 1; n <= NSPILLWAYS; ++n) {
     head_exponent(SPILLWAY_FREE_EXPONENT(n), 32, n, 5, "SPILLWAY_FREE_EXPONENT");
     head_exponent(SPILLWAY_SUBMERGED_EXPONENT(n), 32, n, 7, "SPILLWAY_SUBMERGED_EXPONENT");

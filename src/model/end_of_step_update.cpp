@@ -150,6 +150,7 @@ void ultimate_vertical_weights(int jw) {
 void END_OF_STEP_UPDATE() {
   // 1. Saved copies of the surface.
   copy_whole(Z, SZ);
+  copy_whole(ELWS, SAVED_ELWS);
   copy_whole(KTI, SAVED_SEGMENT_SURFACE_LAYER);
   copy_whole(SURFACE_LAYER_MEAN_WIDTH, SAVED_SURFACE_LAYER_MEAN_WIDTH);
 

@@ -211,6 +211,7 @@ int RUN_MODEL(Dialog* dialog) {
   END_OF_RUN = false;
   WARNING_WRITTEN = false;
   RESTART_IN = false;
+  STOP_DECISION = false;
 
   // 1. The current directory, for the window.
   RUN_DIRECTORY = Text<180>();
@@ -235,8 +236,11 @@ int RUN_MODEL(Dialog* dialog) {
     end_run_after_error("Runtime error: the model arrays do not fit in memory", "Runtime error - see tv.err");
   }
 
-  // E1. A stop writes the state to rso.opt, unless a fatal error ended the run.
-  if (STOP_REQUESTED.load() && !ERROR_STOP) {
+  // E1. The stop decision, taken once: a stop writes the state to rso.opt,
+  // unless a fatal error ended the run. The end of the run and the window
+  // act on this decision, never on a later press of Stop.
+  STOP_DECISION = STOP_REQUESTED.load() && !ERROR_STOP;
+  if (STOP_DECISION) {
     read_clock_texts();
     STATUS_TEXT = "Execution stopped at " + clock_hms_text() + " on " + date_mdy_text();
     try {

@@ -157,6 +157,10 @@ void RESTORE_SAVED_STATE() {
   copy_whole(SAVED_FACE_LAYER_THICKNESS, FACE_LAYER_THICKNESS);
   copy_whole(SAVED_SEGMENT_SURFACE_LAYER, KTI);
   copy_whole(SAVED_SURFACE_LAYER_MEAN_WIDTH, SURFACE_LAYER_MEAN_WIDTH);
+  // The levels of the start of the step: the structures, pumps and head
+  // flows of the new attempt read ELWS before its surface solve writes it, and
+  // must not see the rejected attempt's surface.
+  copy_whole(SAVED_ELWS, ELWS);
   // 9-10. The sources and the friction are placed again by the new attempt.
   CELL_SOURCE_FLOW.fill(0.0);
   BOTTOM_FRICTION_TERM.fill(0.0);

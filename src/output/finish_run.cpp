@@ -120,7 +120,7 @@ void FINISH_RUN() {
 
   // 1-2. Termination text, unless a stop or an error wrote its own.
   read_clock_texts();
-  if (!ERROR_STOP && !STOP_REQUESTED.load())
+  if (!ERROR_STOP && !STOP_DECISION)
     STATUS_TEXT = "Normal termination at " + clock_hms_text() + " on " + date_mdy_text();
   left_adjust(STATUS_TEXT);
 

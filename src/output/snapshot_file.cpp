@@ -347,12 +347,33 @@ void REPOSITION_SNAPSHOT_FILE() {
   // after its last block: that closing was written after the restart point
   // and goes too, so that the continued run's blocks follow the kept ones
   // directly, as in an uninterrupted run.
+  // The grid changes write their records (an empty line, then a line of
+  // stars that carries "NIT = n") between blocks, with n the accepted steps
+  // before the step that made the change: a record with n at or beyond the
+  // restored NIT was made after the restart point, and the continued run
+  // writes it again, so the cut comes at its empty line at the latest.
   int64_t block_start = -1, cut = -1, closing = -1;
   int64_t recent[3] = {-1, -1, -1};  // starts of the three lines before this one
+  bool previous_empty = false;
   scan_lines(f->path(), [&](std::string_view line, int64_t start) {
     if (line == "TARNVALE V3.6") {
       block_start = start;
       closing = -1;
+    }
+    const bool was_empty = previous_empty;
+    previous_empty = line.empty();
+    if (line.rfind(" *************", 0) == 0) {
+      const std::size_t at = line.find(" NIT = ");
+      if (at != std::string_view::npos) {
+        int64_t n = 0;
+        std::size_t k = at + 7;
+        bool digits = false;
+        for (; k < line.size() && line[k] >= '0' && line[k] <= '9'; ++k, digits = true) n = n * 10 + (line[k] - '0');
+        if (digits && n >= NIT) {
+          cut = was_empty && recent[2] >= 0 ? recent[2] : start;
+          return true;
+        }
+      }
     }
     if (line == "Runtime statistics" && recent[0] >= 0) closing = recent[0];
     recent[0] = recent[1];

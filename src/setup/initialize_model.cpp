@@ -62,6 +62,7 @@ void copy_whole(const A& from, B& to) {
 // Phase 17: the copies that a redone time step restores.
 void take_saved_copies() {
   copy_whole(Z, SZ);
+  copy_whole(ELWS, SAVED_ELWS);
   copy_whole(U, SU);
   copy_whole(W, SAVED_W);
   copy_whole(VERTICAL_EDDY_VISCOSITY, SAVED_VERTICAL_EDDY_VISCOSITY);

@@ -1,5 +1,7 @@
 #include "window/dialog.h"
 
+#include <memory>
+
 namespace tv {
 
 void set_control_text(Dialog* dialog, int id, std::string_view text) {
@@ -30,12 +32,42 @@ void enable_control(Dialog* dialog, int id, bool enabled) {
 void set_progress_position(Dialog* dialog, int position) {
   if (!dialog) return;
   std::function<void(int)> hook;
+  // The bar's range is 0..100; the toolkit would ignore a value outside it.
+  const int shown = position < 0 ? 0 : (position > 100 ? 100 : position);
   {
     std::lock_guard<std::mutex> lock(dialog->mutex);
-    dialog->progress = position < 0 ? 0 : (position > 100 ? 100 : position);
+    dialog->progress = shown;
     hook = dialog->on_progress;
   }
-  if (hook) hook(position);
+  if (hook) hook(shown);
+}
+
+int progress_position(Dialog* dialog) {
+  std::lock_guard<std::mutex> lock(dialog->mutex);
+  return dialog->progress;
+}
+
+void report_run_end(Dialog* dialog) {
+  if (!dialog) return;
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> lock(dialog->mutex);
+    hook = dialog->on_run_end;
+  }
+  if (hook) hook();
+}
+
+void attach_recording_back_end(Dialog* dialog, std::vector<DialogCall>* calls) {
+  // The hooks run outside the dialog's lock, from either thread.
+  auto log_mutex = std::make_shared<std::mutex>();
+  auto add = [calls, log_mutex](DialogCall c) {
+    std::lock_guard<std::mutex> lock(*log_mutex);
+    calls->push_back(std::move(c));
+  };
+  dialog->on_text = [add](int id, const std::string& t) { add({DialogCall::set_text, id, t, false, 0}); };
+  dialog->on_enable = [add](int id, bool e) { add({DialogCall::enable, id, {}, e, 0}); };
+  dialog->on_progress = [add](int p) { add({DialogCall::progress, 0, {}, false, p}); };
+  dialog->on_run_end = [add] { add({DialogCall::run_end, 0, {}, false, 0}); };
 }
 
 std::string control_text(Dialog* dialog, int id) {

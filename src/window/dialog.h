@@ -1,7 +1,9 @@
 // The small dialog layer that the model thread and the window talk through:
 // the run-status dialog's controls (texts, enabled states, progress bar) held
 // as plain state, with a back end that shows them. The terminal back end
-// prints the status texts; the window back end draws the dialog.
+// prints the status texts; the window back end draws the dialog and carries
+// every call made on the model thread over to the window thread; the
+// recording back end keeps every call in order, for the tests.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv {
 
@@ -43,6 +46,9 @@ struct Dialog {
   std::function<void(int id, const std::string& text)> on_text;
   std::function<void(int id, bool enabled)> on_enable;
   std::function<void(int position)> on_progress;
+  // Called by the end-of-run display after its last control update: the
+  // model thread makes no further call on the dialog.
+  std::function<void()> on_run_end;
 };
 
 // Set a control's text (the value's trailing blanks are dropped).
@@ -51,5 +57,18 @@ void enable_control(Dialog* dialog, int id, bool enabled);
 void set_progress_position(Dialog* dialog, int position);
 std::string control_text(Dialog* dialog, int id);
 bool control_enabled(Dialog* dialog, int id);
+int progress_position(Dialog* dialog);
+// The model thread's last call on the dialog (see on_run_end).
+void report_run_end(Dialog* dialog);
+
+// The recording back end: every call that reaches the back end, in order.
+struct DialogCall {
+  enum Kind { set_text, enable, progress, run_end } kind;
+  int id;            // control id (0 for progress and run_end)
+  std::string text;  // text, trailing blanks dropped
+  bool enabled;
+  int position;
+};
+void attach_recording_back_end(Dialog* dialog, std::vector<DialogCall>* calls);
 
 }  // namespace tv

@@ -69,6 +69,25 @@ TEST(CasePipeCards, UnworkablePipesEndTheRunWithTheirLine) {
   }
 }
 
+// Layer limits of a pipe end that leave no layer to draw from or place into.
+TEST(CasePipeCards, EndLayerLimitsThatFormNoZoneEndTheRun) {
+  for (int card : {30, 31}) {
+    ScratchDir dir;
+    ControlFile c(two_pipes());
+    c.set(5, 1, 2, "60.0");
+    c.set(card, 2, 5, "3").set(card, 2, 4, "4");
+    write_case(c);
+    write_file("el_obs.npt", observed_elevations());
+    ProgramResult p = run_program(TV_PROGRAM);
+    EXPECT_NE(p.exit_status, 0) << card;
+    const std::string name = card == 30 ? "PIPE_UPSTREAM_TOP_LAYER" : "PIPE_DOWNSTREAM_TOP_LAYER";
+    EXPECT_EQ(read_file("tv.err"), "Input error in tv_con.npt, line " + std::to_string(c.line_number(card, 2)) +
+                                       ", columns 33-40, " + name +
+                                       ": the top layer limit lies below the bottom layer limit 3 \"       4\"\n")
+        << card;
+  }
+}
+
 TEST(PipeCards, ADryPipeAndADropAsLongAsThePipeRead) {
   for (auto change : std::vector<std::function<void(ControlFile&)>>{
            // Diameter 0: always dry, whatever its length.

@@ -92,7 +92,7 @@ class RunDriver : public ::testing::Test {
     ops_.write_restart = [this](const std::string& name) { log("WRITE_RESTART " + name); };
     ops_.finish_run = [this] {
       log("FINISH_RUN");
-      if (!ERROR_STOP && !STOP_REQUESTED) STATUS_TEXT = "Normal termination at 14:05:09 on 12/21/26";
+      if (!ERROR_STOP && !STOP_DECISION) STATUS_TEXT = "Normal termination at 14:05:09 on 12/21/26";
       units::close_all();
       SCREEN_OUTPUT_ON.release();
     };

@@ -160,6 +160,30 @@ TEST_F(OutputFiles, RestartedSnapshotDropsTheClosingOfTheStoppedRun) {
   }
 }
 
+TEST_F(OutputFiles, RestartedSnapshotDropsTheGridRecordsOfLaterSteps) {
+  // A layer added in the step after 150 accepted steps: its record (an empty
+  // line and the line of stars with the steps before it) was written after a
+  // restart point at NIT 150 and is written again by the continued run.
+  const std::string record =
+      "\n *************    Add layer 2 at Julian day = 1.250   NIT = 150  IZMIN =2*************\n";
+  const std::string first = stored_snapshot({100});
+  const std::string second = stored_snapshot({200});
+  struct Case {
+    int restored_nit;
+    std::string expected;
+  } cases[] = {{150, first}, {151, first + record}, {200, first + record + second}};
+  for (const Case& c : cases) {
+    write_file("snapshot.opt", first + record + second);
+    RESTART_IN = true;
+    NIT = c.restored_nit;
+    TIME_SERIES_OUTPUT_ON = false;
+    OPEN_OUTPUT_FILES();
+    ASSERT_FALSE(ERROR_STOP);
+    units::close(SNAPSHOT_UNIT(1));
+    EXPECT_EQ(read_file("snapshot.opt"), c.expected) << "restored NIT " << c.restored_nit;
+  }
+}
+
 TEST_F(OutputFiles, RestartedTimeSeriesKeepsTheRecordsUpToTheRestoredDay) {
   // The new run writes three records (days 140.25, 140.5, 140.75).
   OPEN_OUTPUT_FILES();

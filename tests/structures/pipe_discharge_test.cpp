@@ -390,6 +390,8 @@ void save_for_the_attempt() {
   std::copy(PIPE_TIME_STEP.begin(), PIPE_TIME_STEP.end(), PIPE_TIME_STEP_SAVED.begin());
   std::copy(PIPE_PREVIOUS_FLOW.begin(), PIPE_PREVIOUS_FLOW.end(), PIPE_PREVIOUS_FLOW_SAVED.begin());
   SAVE_PIPE_UNIT_STATE();
+  // The levels of the start of the step, as the end of the previous step keeps them.
+  std::copy(ELWS.begin(), ELWS.end(), SAVED_ELWS.begin());
 }
 
 // What the restore of a rejected attempt needs beyond the pipes.

@@ -140,12 +140,11 @@ TEST(CasePipeRun, TwoBasinsEvenOutThroughTheCulvertKeepingTheirVolume) {
 
 TEST(CasePipeRun, ARejectedFirstAttemptRedoesThePipeFromItsStart) {
   // The first attempt is rejected and redone at half its step, as the
-  // decision does it. The redone attempt's sources read the levels that the
-  // rejected attempt left (the hydrodynamics recompute them only later in the
-  // attempt), so the second run takes the half step straight away at those
-  // levels: the pipe must start both from the same state.
+  // decision does it. The redone attempt must start from the state of the
+  // start of the step: the pipe's own state, and the levels at its ends,
+  // which the sources read before the attempt's surface solve rewrites them.
+  // A second run that takes the half step straight away gives the same flow.
   double cut = 0.0;
-  std::pair<double, double> levels;
   RunResult redone;
   {
     ScratchDir dir;
@@ -164,20 +163,16 @@ TEST(CasePipeRun, ARejectedFirstAttemptRedoesThePipeFromItsStart) {
     });
     ASSERT_TRUE(normal_termination(redone.status)) << redone.status;
     ASSERT_GE(redone.flow.size(), 2u);
-    levels = redone.ends[1];
+    EXPECT_EQ(redone.ends[1], redone.ends[0]);
   }
   RunResult fresh;
   {
     ScratchDir dir;
-    fresh = run(Basins(103.5, 103.0), [&cut, &levels](RunOperations& ops, RunResult&) {
+    fresh = run(Basins(103.5, 103.0), [&cut](RunOperations& ops, RunResult&) {
       auto inner = ops.assemble_sources_sinks;
       auto first = std::make_shared<bool>(true);
-      ops.assemble_sources_sinks = [inner, first, &cut, &levels] {
-        if (*first) {
-          DLT = cut;
-          ELWS(6) = levels.first;
-          ELWS(18) = levels.second;
-        }
+      ops.assemble_sources_sinks = [inner, first, &cut] {
+        if (*first) DLT = cut;
         *first = false;
         inner();
       };

@@ -11,6 +11,13 @@
 // and on the thread count given, the speed-up, the heap allocations made
 // during the timed steps, and whether the fields after the last step are the
 // same bits on every thread count.
+// Then the whole temperature step on the same grid, heat exchange off: a
+// steady prescribed flow of 40 m^3/s in at the upstream end, a tributary of
+// 20 m^3/s into segment 101 spread over the column and an outlet of 60 m^3/s
+// over the last segment's layers, carried by a uniform velocity on top of
+// the overturning, with the flow heat terms, the transport and the implicit
+// vertical solve of every column; printed as active cell-steps per second
+// with the same columns.
 //
 //   transport_bench [timed steps [threads]]
 #include <omp.h>
@@ -26,9 +33,12 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/option_flags.h"
 #include "common/run_state.h"
+#include "heat/temperature_step.h"
 #include "model/end_of_step_update.h"
 #include "setup/grid_fixture.h"
+#include "structures/sources_sinks.h"
 #include "transport/transport.h"
 
 // Every heap allocation of the program is counted while `counting` is set.
@@ -91,6 +101,7 @@ testing::DimensionTuple dimensions() {
   d.waterbodies = d.branches = 1;
   d.segments = SEGMENTS + 2;
   d.layers = WATER_LAYERS + 2;
+  d.tributaries = 1;
   return d;
 }
 
@@ -202,6 +213,80 @@ Timing run(int threads, int nfields, int timed) {
   return t;
 }
 
+// The flows and sources of the temperature step on the grid of set_case():
+// the through-flow rides on the overturning, so that every cell still keeps
+// its volume.
+constexpr double INFLOW = 40.0, TRIBUTARY = 20.0;
+constexpr int TRIBUTARY_SEGMENT = SEGMENTS / 2 + 1;
+
+void set_temperature_case() {
+  HEAT_EXCHANGE_OFF(1) = true;
+  TRIBUTARIES_PRESENT = true;
+  NTRIBUTARIES_IN_STEP = 1;
+  NWITHDRAWALS_IN_STEP = 0;
+  TRIBUTARY_BRANCH(1) = 1;
+  ITR(1) = TRIBUTARY_SEGMENT;
+  TRIBUTARY_TOP_LAYER(1) = 2;
+  TRIBUTARY_BOTTOM_LAYER(1) = WATER_LAYERS + 1;
+  QTR(1) = TRIBUTARY;
+  TTR(1) = 25.0;
+  QIN(1) = INFLOW;
+  TIN(1) = 15.0;
+  const double area = WIDTH * DZ * WATER_LAYERS;
+  for (int k = 2; k <= WATER_LAYERS + 1; ++k) {
+    TRIBUTARY_LAYER_FRACTION(k, 1) = 1.0 / WATER_LAYERS;
+    BRANCH_INFLOW_LAYER_FRACTION(k, 1) = 1.0 / WATER_LAYERS;
+    QOUT(k, 1) = (INFLOW + TRIBUTARY) / WATER_LAYERS;
+    for (int i = 2; i <= SEGMENTS; ++i) {
+      U(k, i) += (i < TRIBUTARY_SEGMENT ? INFLOW : INFLOW + TRIBUTARY) / area;
+      VERTICAL_MIXING_DIFFUSIVITY(k, i) = 1e-4;
+    }
+  }
+}
+
+struct StepTiming {
+  double rate;  // active cell-steps per second
+  long allocations;
+  std::vector<double> result;
+};
+
+StepTiming run_temperature(int threads, int timed) {
+  omp_set_num_threads(threads);
+  for (int i = 1; i <= NSEGMENTS; ++i)
+    for (int k = 1; k <= NLAYERS; ++k) {
+      T2(k, i) = T1(k, i) = 20.0 - 0.2 * k + 0.01 * i;
+      HEAT_SOURCE(k, i) = 0.0;
+    }
+  // The new level becomes the old one and the sources are cleared, as the
+  // end-of-step update does; not timed.
+  auto advance = [] {
+    for (int i = 1; i <= NSEGMENTS; ++i)
+      for (int k = 1; k <= NLAYERS; ++k) {
+        T2(k, i) = T1(k, i);
+        HEAT_SOURCE(k, i) = 0.0;
+      }
+  };
+  for (int n = 0; n < WARM_UP; ++n) {
+    TEMPERATURE_STEP();
+    advance();
+  }
+  allocations = 0;
+  double seconds = 0.0;
+  long made = 0;
+  for (int n = 0; n < timed; ++n) {
+    counting = true;
+    const auto t0 = std::chrono::steady_clock::now();
+    TEMPERATURE_STEP();
+    const auto t1 = std::chrono::steady_clock::now();
+    counting = false;
+    made = allocations.load();
+    seconds += std::chrono::duration<double>(t1 - t0).count();
+    advance();
+  }
+  const double cells = static_cast<double>(SEGMENTS) * WATER_LAYERS;
+  return StepTiming{cells * timed / seconds, made, std::vector<double>(T1.begin(), T1.end())};
+}
+
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -232,6 +317,19 @@ int main(int argc, char** argv) {
         std::printf("%7d %8d %28.4e %9.2f %17ld %10s\n", nfields, threads, t.rate, t.rate / one.rate, t.allocations,
                     same ? "yes" : "NO");
       }
+    }
+    set_temperature_case();
+    std::printf("\ntemperature step: the same grid, heat exchange off, inflow, tributary and outlet\n");
+    std::printf("%8s %28s %9s %17s %10s\n", "threads", "active cell-steps / s", "speed-up", "heap allocations",
+                "same bits");
+    StepTiming one{};
+    for (int threads : teams) {
+      const StepTiming t = run_temperature(threads, timed);
+      if (threads == 1 && one.result.empty()) one = t;
+      const bool same = same_bits(t.result, one.result);
+      if (!same || t.allocations != 0) status = 1;
+      std::printf("%8d %28.4e %9.2f %17ld %10s\n", threads, t.rate, t.rate / one.rate, t.allocations,
+                  same ? "yes" : "NO");
     }
     for (Array<Real, 2>* a :
          {&TRANSPORT_OLD_FIELD, &TRANSPORT_NEW_FIELD, &TRANSPORT_BOUNDARY_SOURCE, &TRANSPORT_KINETIC_SOURCE})

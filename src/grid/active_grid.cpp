@@ -19,6 +19,7 @@
 #include "common/run_state.h"
 #include "common/text_io.h"
 #include "common/units.h"
+#include "grid/boundary_faces.h"
 #include "grid/sloped_bottoms.h"
 #include "grid/surface_layers.h"
 #include "grid/upstream_segments.h"
@@ -111,6 +112,7 @@ void add_one_layer() {
     }
     MAX_ACTIVE_CELLS = std::max(MAX_ACTIVE_CELLS, NACTIVE_CELLS);
   }
+  CLEAR_BOUNDARY_FACES();
   grid_change_calls().transport();
   rescan_zmin();
 }
@@ -136,6 +138,7 @@ bool remove_one_layer() {
     for (I = CURRENT_UPSTREAM_SEGMENT; I <= CURRENT_DOWNSTREAM_SEGMENT; ++I) NACTIVE_CELLS = NACTIVE_CELLS - 1;
     MIN_ACTIVE_CELLS = std::min(MIN_ACTIVE_CELLS, NACTIVE_CELLS);
   }
+  CLEAR_BOUNDARY_FACES();
   grid_change_calls().transport();
   rescan_zmin();
   return true;

@@ -49,6 +49,14 @@ bool in_some_branch(int32_t i) {
   return false;
 }
 
+// Whether segment i lies in the segment range of a waterbody, from the first
+// segment of its first branch to the last of its last.
+bool in_some_waterbody(int32_t i) {
+  for (int jw = 1; jw <= NWATERBODIES; ++jw)
+    if (BRANCH_UP_SEGMENT(FIRST_BRANCH(jw)) <= i && i <= BRANCH_DOWN_SEGMENT(LAST_BRANCH(jw))) return true;
+  return false;
+}
+
 std::string segments_text() { return "a segment from 1 to NSEGMENTS = " + num(int64_t{NSEGMENTS}); }
 std::string layers_text() { return "a layer from 1 to NLAYERS = " + num(int64_t{NLAYERS}); }
 
@@ -112,6 +120,15 @@ void validate_branches_and_waterbodies() {
          "UPSTREAM_HEAD_SEGMENT", "neither 0, -1, " + segments_text() + " nor minus such a segment");
     need(inside(DOWNSTREAM_HEAD_SEGMENT(jb), -1, NSEGMENTS), card_item_field(11, jb, 4), "DOWNSTREAM_HEAD_SEGMENT",
          "neither 0, -1 nor " + segments_text());
+    // A downstream end joins a segment of a branch, whose first active
+    // segment the link follows.
+    if (DOWNSTREAM_HEAD_SEGMENT(jb) > 0)
+      need(in_some_branch(DOWNSTREAM_HEAD_SEGMENT(jb)), card_item_field(11, jb, 4), "DOWNSTREAM_HEAD_SEGMENT",
+           "a downstream head segment must be a segment of a branch");
+    // A segment belongs to the active branch while it has this many active
+    // layers; with fewer than 1 a segment without water would stay in it.
+    need(BRANCH_MIN_LAYERS(jb) >= 1, card_item_field(11, jb, 7), "BRANCH_MIN_LAYERS",
+         "a branch's segments need at least 1 active layer");
   }
   // Card 12: every waterbody holds a run of branches, its reference branch among them.
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
@@ -346,9 +363,23 @@ void validate_outputs() {
   }
   // Cards 87-90: the withdrawal-output segments, used when the output is on.
   need_date_count(WITHDRAWAL_OUTPUT_DATE_COUNT, card_field(87, 2), "WITHDRAWAL_OUTPUT_DATE_COUNT");
-  if (WITHDRAWAL_OUTPUT_WORD == "      ON")
+  if (WITHDRAWAL_OUTPUT_WORD == "      ON") {
     for (int j = 1; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
       need_segment(WITHDRAWAL_OUTPUT_SEGMENTS(j), card_list_field(90, 1, j), "WITHDRAWAL_OUTPUT_SEGMENTS");
+    // Each entry's water is mixed with its waterbody's derived list and
+    // written to files named after its segment: the segment must lie in a
+    // waterbody, and appear once.
+    for (int j = 1; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
+      need(in_some_waterbody(WITHDRAWAL_OUTPUT_SEGMENTS(j)), card_list_field(90, 1, j), "WITHDRAWAL_OUTPUT_SEGMENTS",
+           "not a segment of any waterbody's segment range");
+    for (int j = 2; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
+      for (int n = 1; n < j; ++n)
+        need(WITHDRAWAL_OUTPUT_SEGMENTS(j) != WITHDRAWAL_OUTPUT_SEGMENTS(n), card_list_field(90, 1, j),
+             "WITHDRAWAL_OUTPUT_SEGMENTS", "listed twice: both entries would write the same files");
+    // The entries' concentrations are kept in columns of the date lists' length.
+    need(WITHDRAWAL_OUTPUT_SEGMENT_COUNT <= NDATESMAX, card_field(87, 3), "WITHDRAWAL_OUTPUT_SEGMENT_COUNT",
+         "more withdrawal-output segments than the date lists hold (NDATESMAX = " + num(int64_t{NDATESMAX}) + ")");
+  }
   // Card 91: the restart schedule.
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }

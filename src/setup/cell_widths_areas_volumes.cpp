@@ -7,6 +7,7 @@
 // depths (m), the new-level copies, the active-cell count and the distances
 // along each branch (m).
 #include <algorithm>
+#include <string>
 
 #include "common/initial_state.h"
 #include "common/branch_ranges.h"
@@ -18,6 +19,7 @@
 #include "model/surface_layer_update.h"
 #include "model/time_step_control.h"
 #include "setup/initial_geometry.h"
+#include "setup/input_places.h"
 
 namespace tv {
 
@@ -252,6 +254,12 @@ void CELL_WIDTHS_AREAS_VOLUMES() {
       // 9c.
       for (int i = f - 1; i <= l; ++i) FACE_BOTTOM_LAYER(i) = std::min(KBOT(i), KBOT(i + 1));
       FACE_BOTTOM_LAYER(l + 1) = FACE_BOTTOM_LAYER(l);
+      // A branch whose last segment already has too few layers has no
+      // active part to start from.
+      if (candidate > l)
+        refuse_input_value(branch_card_place(b, 7, 7), "BRANCH_MIN_LAYERS",
+                           "branch " + std::to_string(b) + " has no segment with this many active layers below " +
+                               "the starting surface layer " + std::to_string(kt));
       CUS(b) = candidate;
 
       // 9d.

@@ -71,6 +71,7 @@ struct GridState {
   int kt = 0;
   std::vector<double> level, area, heat, flow;
   double balance = 0.0;  // ETBR - ESBR of the branch
+  double content = 0.0;  // ESBR of the branch
 };
 
 GridState grid_state() {
@@ -101,6 +102,7 @@ GridState grid_state() {
   for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
     for (int k = s.kt; k <= KBOT(i); ++k) esbr += T1(k, i) * SEGMENT_LENGTH(i) * CELL_AREA_NEW(k, i);
   s.balance = etbr - esbr;
+  s.content = esbr;
   return s;
 }
 
@@ -140,7 +142,9 @@ CycleResult run_cycle() {
       }
       for (std::size_t n = 0; n < after.flow.size(); ++n)
         r.worst_flow = std::max(r.worst_flow, relative(after.flow[n], before.flow[n]));
-      r.worst_balance = std::max(r.worst_balance, relative(after.balance, before.balance));
+      // Against the heat content: once the temperature step books every
+      // exchange, the balance itself is round-off of the content.
+      r.worst_balance = std::max(r.worst_balance, std::fabs(after.balance - before.balance) / before.content);
       if (after.kt != before.kt) {
         r.changes.push_back({jday, DLT, NIT, IZMIN(1), before.kt, after.kt});
         if (after.kt > before.kt && !r.restore_seen) removal_to_restore = true;

@@ -160,6 +160,7 @@ TEST(SurfaceLayers, RemovedCellAtTwentyOverAFullLayerAtTenGivesTwelveAndAHalf) {
 }
 
 TEST(SurfaceLayers, SegmentShallowerThanTheNewSurfaceLayerTakesTheRemovedCellUnchanged) {
+  ScratchDir dir;  // the branch's last segment is left short: the fatal stop writes tv.err
   ModelArrays arrays(single_branch_tuple(2, 6));
   waterbody(1, 1, 1, 100.0, 1);
   branch(1, 2, 3);
@@ -178,6 +179,8 @@ TEST(SurfaceLayers, SegmentShallowerThanTheNewSurfaceLayerTakesTheRemovedCellUnc
   U(3, 3) = 0.2;
   const double area = CELL_AREA_NEW(3, 3);
   ADJUST_ACTIVE_GRID();
+  EXPECT_TRUE(ERROR_STOP);
+  ERROR_STOP = false;
   ASSERT_EQ(WATERBODY_SURFACE_LAYER(1), 4);
   EXPECT_EQ(CELL_AREA_NEW(4, 3), area);
   EXPECT_EQ(CELL_AREA_NEW(3, 3), area);  // the removed cell keeps its area

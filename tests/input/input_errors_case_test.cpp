@@ -58,6 +58,28 @@ TEST(CaseInputErrors, EachEndsWithItsLineInTheErrorFile) {
          return "Input error in tv_con.npt, line " + at(c, 94) +
                 ", columns 25-32, KINETICS_INTERVAL: the kinetics interval must be 1 step or more \"       0\"";
        }},
+      {"a withdrawal-output segment outside every waterbody",
+       [](ControlFile& c) {
+         return c.line(87, 1, data_line("WITH OUT", {"      ON", "0", "1"}))
+             .lines(90, list_lines("WITH SEG", {"5"}))
+             .text();
+       },
+       [](const ControlFile& c) {
+         return "Input error in tv_con.npt, line " + at(c, 90) +
+                ", columns 9-16, WITHDRAWAL_OUTPUT_SEGMENTS: not a segment of any waterbody's segment range \"       "
+                "5\"";
+       }},
+      {"a withdrawal-output segment listed twice",
+       [](ControlFile& c) {
+         return c.line(87, 1, data_line("WITH OUT", {"      ON", "0", "2"}))
+             .lines(90, list_lines("WITH SEG", {"3", "3"}))
+             .text();
+       },
+       [](const ControlFile& c) {
+         return "Input error in tv_con.npt, line " + at(c, 90) +
+                ", columns 17-24, WITHDRAWAL_OUTPUT_SEGMENTS: listed twice: both entries would write the same files "
+                "\"       3\"";
+       }},
       {"a file one line short", [](ControlFile& c) { return c.first_lines(c.line_count() - 1); },
        [](const ControlFile& c) {
          return "Input error in tv_con.npt, line " + std::to_string(c.line_count()) +

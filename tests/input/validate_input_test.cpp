@@ -218,6 +218,32 @@ TEST(ValidateInput, OutputSchedulesAndSegments) {
          c.lines(90, list_lines("WITH SEG", {"0"}));
        },
        90, 1, 1, "WITHDRAWAL_OUTPUT_SEGMENTS", "not a segment from 1 to NSEGMENTS = 5"},
+      {"a withdrawal-output segment outside every waterbody", m,
+       [](ControlFile& c) {
+         c.line(87, 1, data_line("WITH OUT", {"      ON", "0", "2"}));
+         c.lines(90, list_lines("WITH SEG", {"4", "5"}));
+       },
+       90, 1, 2, "WITHDRAWAL_OUTPUT_SEGMENTS", "not a segment of any waterbody's segment range"},
+      {"a withdrawal-output segment listed twice", m,
+       [](ControlFile& c) {
+         c.line(87, 1, data_line("WITH OUT", {"      ON", "0", "3"}));
+         c.lines(90, list_lines("WITH SEG", {"3", "4", "3"}));
+       },
+       90, 1, 3, "WITHDRAWAL_OUTPUT_SEGMENTS", "listed twice: both entries would write the same files"},
+      {"more withdrawal-output segments than NDATESMAX", m,
+       [](ControlFile& c) {
+         c.set(4, 1, 1, "1");
+         c.line(87, 1, data_line("WITH OUT", {"      ON", "0", "2"}));
+         c.lines(90, list_lines("WITH SEG", {"2", "3"}));
+       },
+       87, 1, 3, "WITHDRAWAL_OUTPUT_SEGMENT_COUNT",
+       "more withdrawal-output segments than the date lists hold (NDATESMAX = 1)"},
+      {"withdrawal-output segments of an output that is off are not looked at", m,
+       [](ControlFile& c) {
+         c.line(87, 1, data_line("WITH OUT", {"     OFF", "0", "2"}));
+         c.lines(90, list_lines("WITH SEG", {"5", "5"}));
+       },
+       0, 0, 0, "", ""},
       {"more restart dates than NDATESMAX", m,
        [&](ControlFile& c) {
          c.set(91, 1, 2, "11").lines(92, list_lines("RSO DATE", eleven)).lines(93, list_lines("RSO FREQ", eleven));

@@ -26,7 +26,7 @@
 namespace tv::testing {
 
 // What the reader allocates for a run of these dimensions, units numbered.
-inline void allocate_output_run(const DimensionTuple& d, int time_series_entries) {
+inline void allocate_output_run(const DimensionTuple& d, int time_series_entries, int withdrawal_entries = 0) {
   set_dimensions(d);
   TITLE.allocate(11);
   COMPUTE_STATE_LAYOUT();
@@ -40,9 +40,9 @@ inline void allocate_output_run(const DimensionTuple& d, int time_series_entries
   TIME_SERIES_SEGMENTS.allocate(time_series_entries);
   TIME_SERIES_OUTPUT_DEPTH.allocate(time_series_entries);
   TIME_SERIES_UNIT.allocate(time_series_entries);
-  WITHDRAWAL_OUTPUT_SEGMENTS.allocate(0);
-  WITHDRAWAL_OUTPUT_UNIT.allocate(0, 4);
-  NUMBER_OUTPUT_UNITS(INPUT_UNIT_START, NWATERBODIES, time_series_entries, 0, WATERBODY_OUTPUT_UNIT,
+  WITHDRAWAL_OUTPUT_SEGMENTS.allocate(withdrawal_entries);
+  WITHDRAWAL_OUTPUT_UNIT.allocate(withdrawal_entries, 4);
+  NUMBER_OUTPUT_UNITS(INPUT_UNIT_START, NWATERBODIES, time_series_entries, withdrawal_entries, WATERBODY_OUTPUT_UNIT,
                       TIME_SERIES_UNIT, WITHDRAWAL_OUTPUT_UNIT);
   LAST_UNIT = INPUT_UNIT_START - 1;
   QSTR.allocate(1, NBRANCHES);
@@ -83,8 +83,11 @@ inline void set_schedule(Array<Real, 2>& dates, Array<Real, 2>& frequency, Array
 
 // The fixture model at the end of its first step (day 140.25). Tests of
 // longer lists may ask for more tributary entries, layers and segments (the
-// segments after 9 belong to no branch).
-inline void build_output_fixture(int tributaries = 1, int layers = 5, int segments = 9) {
+// segments after 9 belong to no branch), biology groups and withdrawal-output
+// entries (their segments unset) and spillways and gates (none placed).
+inline void build_output_fixture(int tributaries = 1, int layers = 5, int segments = 9, int algal_groups = 0,
+                                 int epiphyton_groups = 0, int macrophyte_groups = 0, int withdrawal_entries = 0,
+                                 int spillways = 0, int gates = 0) {
   reset_run_scalars();
   DimensionTuple d;
   d.waterbodies = 1;
@@ -94,7 +97,12 @@ inline void build_output_fixture(int tributaries = 1, int layers = 5, int segmen
   d.tributaries = tributaries;
   d.withdrawals = 1;
   d.datesmax = 2;
-  allocate_output_run(d, 2);
+  d.algal = algal_groups;
+  d.epiphyton = epiphyton_groups;
+  d.macrophyte = macrophyte_groups;
+  d.spillways = spillways;
+  d.gates = gates;
+  allocate_output_run(d, 2, withdrawal_entries);
 
   START_DAY = 140.0;
   END_DAY = 141.0;

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
+#include "common/errors.h"
 #include "grid_fixture.h"
 #include "setup/initial_geometry.h"
 
@@ -186,11 +188,30 @@ TEST(GeometryInvariants, HoldOnRandomSmallGrids) {
           layer2.push_back(LAYER_TOP_ELEVATION(2, i));
         }
     }
-    ModelArrays arrays(d);
+    std::optional<ModelArrays> arrays(std::in_place, d);
     std::mt19937 r = grid_seed;
     build(r, g);
     ELWS.fill(level_surface(u(rng), deepest, layer2));
-    INITIAL_GEOMETRY();
+    try {
+      INITIAL_GEOMETRY();
+    } catch (const InputError& e) {
+      // A level branch whose last segment lies above the surface layer has
+      // no active part and is refused; the grid is checked under a surface
+      // above every segment's layer 2 instead.
+      EXPECT_EQ(e.name(), "BRANCH_MIN_LAYERS");
+      EXPECT_FALSE(g.sloped);
+      bool dry = false;
+      for (int b = 1; b <= g.branches; ++b) dry = dry || KBOT(BRANCH_DOWN_SEGMENT(b)) < WATERBODY_SURFACE_LAYER(1);
+      EXPECT_TRUE(dry);
+      arrays.reset();
+      arrays.emplace(d);
+      std::mt19937 again = grid_seed;
+      build(again, g);
+      ELWS.fill(level_surface(1.0, deepest, layer2));
+      INITIAL_GEOMETRY();
+      check_invariants(g);
+      continue;
+    }
     check_invariants(g);
   }
 }

@@ -33,6 +33,7 @@ struct Basin {
   explicit Basin(double end, const CaseShape& s) : c(s) {
     c.set(5, 1, 2, std::to_string(end));
     c.set(13, 1, 1, "20.0");
+    c.set(15, 1, 4, "     OFF");  // no heat exchange: the water stays at 20 deg C
     c.set(17, 1, 9, "2.0");
   }
   static CaseShape shape(int branches = 1) {

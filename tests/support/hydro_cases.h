@@ -2,8 +2,8 @@
 // hydrodynamic model with, each written as a whole run (control file,
 // bathymetry, boundary files, graph.npt, el_obs.npt) into the current
 // directory. Every case but the last is one waterbody of one branch; all are
-// at a uniform 10 deg C with fresh water and no constituents, so that the
-// density is uniform.
+// at a uniform 10 deg C with fresh water, no heat exchange and no
+// constituents, so that the density is uniform.
 //
 //   lake_at_rest:  closed basin 10 km x 1 km x 10 m, flat surface, no wind
 //   seiche:        the same basin with its surface tilted by a half cosine
@@ -183,6 +183,7 @@ inline HydroCase hydro_case(int segments, int layers, double bottom, double slop
          data_line("BRANCH G", {"2", std::to_string(1 + segments), std::to_string(up_head), std::to_string(down_head),
                                 "0", "0", "1", fit8(slope)}));
   f.set(12, 1, 3, fit8(bottom));
+  f.set(15, 1, 4, "     OFF");   // no heat exchange: the water keeps its uniform temperature
   f.set(17, 1, 5, "     OFF");   // no fetch correction
   f.set(17, 1, 9, "10.0");       // wind measured at 10 m
   f.set(21, 1, 1, "  MIXLEN");   // a word of no closure of its own: the default mixing length
@@ -390,6 +391,7 @@ inline TwoWaterbodyCase two_waterbodies(Junction j = Junction::downstream_head) 
   for (int w = 1; w <= 2; ++w) {
     f.set(10, w, 1, "     OFF").set(10, w, 2, "     OFF");
     f.set(12, w, 3, "0.0");
+    f.set(15, w, 4, "     OFF");  // no heat exchange: the water keeps its uniform temperature
     f.set(17, w, 5, "     OFF").set(17, w, 9, "10.0");
     f.set(21, w, 1, "  MIXLEN");
   }

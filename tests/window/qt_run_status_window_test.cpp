@@ -5,6 +5,7 @@
 // texts are read from the widgets.
 #include <sched.h>
 #include <signal.h>
+#include <sstream>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -169,14 +170,21 @@ TEST_F(WindowTest, StartShowsExecutingAndANormalEndOffersRunAndClose) {
 // ---------------------------------------------------------------------------
 // Stop, Restart and Run in one session
 
-// The restarted run's files are those of the uninterrupted run. The snapshot
-// file keeps the stopped run's closing lines when no snapshot fell between
-// the stop and the restart point, so it is held to its final closing lines.
+// The restarted run's files are those of the uninterrupted run. The run
+// statistics' extremes of the active-cell count cover only the restarted
+// run's own steps (the restart file does not carry them), so those two lines
+// are left out of the snapshot's comparison.
 void expect_like_uninterrupted(const std::filesystem::path& dir, std::map<std::string, std::string> whole) {
   std::map<std::string, std::string> files = comparable_files(dir, {"rso.opt"});
-  auto tail = [](const std::string& s) { return s.substr(s.rfind("Runtime statistics")); };
+  auto without_cell_extremes = [](const std::string& s) {
+    std::string kept, line;
+    std::istringstream in(s);
+    while (std::getline(in, line))
+      if (line.find("active cells =") == std::string::npos) kept += line + "\n";
+    return kept;
+  };
   ASSERT_TRUE(files.count("snp1.npt") && whole.count("snp1.npt"));
-  EXPECT_EQ(tail(files["snp1.npt"]), tail(whole["snp1.npt"]));
+  EXPECT_EQ(without_cell_extremes(files["snp1.npt"]), without_cell_extremes(whole["snp1.npt"]));
   files.erase("snp1.npt");
   whole.erase("snp1.npt");
   EXPECT_GE(files.size(), whole.size());

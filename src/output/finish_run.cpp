@@ -93,7 +93,9 @@ std::string END_OF_RUN_BLOCK() {
   const double violations = NIT == 0 ? 0.0 : static_cast<double>(NV) / static_cast<double>(NIT) * 100.0;
   const int64_t days = whole_part(ELTMJD);
   std::string s;
-  s += "\n" + STATUS_TEXT.trimmed() + "\n\n";
+  s += '\n';
+  s += STATUS_TEXT.trimmed();
+  s += "\n\n";
   s += "Runtime statistics\n";
   s += "  Grid                 = " + text_I0(NSEGMENTS) + " x " + text_I0(NLAYERS) + "\n";
   s += "  Maximum active cells = " + text_I0(MAX_ACTIVE_CELLS) + "\n";

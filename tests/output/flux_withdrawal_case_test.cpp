@@ -3,9 +3,10 @@
 // output leaves the simulation alone, the withdrawal files report the water
 // that left the model, and a restarted run continues the flux files.
 //
-// Stand-in until the constituent step accumulates the kinetic fluxes: the
-// test's constituent step sets the listed rates of the waterbody's cells and
-// adds rate x volume x step into KINETIC_FLUX_SUM as that step will.
+// The test's constituent step runs the model's step without its flux sums,
+// then sets the listed rates of the waterbody's cells to known values and
+// lets the model's accumulation sum them, while the test keeps its own sum
+// of rate x volume x step.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "kinetics/accumulate_kinetic_fluxes.h"
 #include "common/run_state.h"
 #include "common/units.h"
 #include "model/end_of_step_update.h"
@@ -69,8 +71,11 @@ const std::vector<std::pair<std::string, std::string>> kShortRun = {
 // volume, and a rate per volume that varies in time.
 double mass_moved_g = 0.0;  // the test's own sum, over every step
 void stand_in_constituent_step() {
-  default_run_operations().constituent_step();
   const int jw = 1;
+  const bool flux_output = FLUX_OUTPUT_ON(jw);
+  FLUX_OUTPUT_ON(jw) = false;
+  default_run_operations().constituent_step();
+  FLUX_OUTPUT_ON(jw) = flux_output;
   const int kt = WATERBODY_SURFACE_LAYER(jw);
   const int f1 = KINETIC_FLUX_LIST(1, jw);
   const int f2 = KINETIC_FLUX_LIST(2, jw);
@@ -82,12 +87,12 @@ void stand_in_constituent_step() {
           KINETIC_FLUX(k, i, f2) = 1.0e-6 * (1.0 + 0.5 * std::sin(7.0 * JDAY + 0.1 * i));
         }
         if (!FLUX_OUTPUT_ON(jw)) continue;
-        for (int f : {f1, f2}) {
-          const double m = KINETIC_FLUX(k, i, f) * CELL_VOLUME(k, i) * DLT;
-          KINETIC_FLUX_SUM(k, i, f) += m;
-          mass_moved_g += m;
-        }
+        for (int f : {f1, f2}) mass_moved_g += KINETIC_FLUX(k, i, f) * CELL_VOLUME(k, i) * DLT;
       }
+  if (FLUX_OUTPUT_ON(jw)) {
+    JW = jw;
+    ACCUMULATE_KINETIC_FLUXES();
+  }
 }
 
 struct ExampleRun {
@@ -242,7 +247,12 @@ TEST(CaseWithdrawalOutputs, FilesReportTheWaterThatLeftTheModel) {
 TEST(CaseFluxOutputs, RestartedRunContinuesTheFluxAndWithdrawalFiles) {
   ScratchDir dir;
   auto edits = kShortRun;
+  // Kinetic rates every step and extinction by the water alone, so that the
+  // continued run follows the straight one exactly.
   edits.push_back({"CST COMP      ON     OFF       2", "CST COMP      ON     OFF       1"});
+  edits.push_back({"EX COEF     0.45    0.01     0.2    0.45", "EX COEF     0.45     0.0     0.0    0.45"});
+  edits.push_back({"ALG EX       0.2", "ALG EX       0.0"});
+  edits.push_back({"ZOO EXT      0.2", "ZOO EXT      0.0"});
   edits.push_back({"RSO DATE    90.0", "RSO DATE    62.5"});
   const ExampleRun straight = run_example(edits);
   ASSERT_TRUE(exists("rso62.opt"));

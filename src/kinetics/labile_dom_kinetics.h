@@ -1,0 +1,12 @@
+// Kinetic source and sink of labile dissolved organic matter (g/m^3/s):
+// excretion and mortality of the organisms, decay and transfer to the
+// refractory pool.
+#pragma once
+
+namespace tv {
+
+// Works on the cells of the current branch (JW, KT, BRANCH_INDEX,
+// CURRENT_UPSTREAM_SEGMENT .. CURRENT_DOWNSTREAM_SEGMENT, layers KT .. KBOT(I)).
+void LABILE_DOM_KINETICS();
+
+}  // namespace tv

@@ -1,0 +1,11 @@
+// Kinetic source and sink of the phosphorus of labile particulate organic
+// matter (g/m^3/s).
+#pragma once
+
+namespace tv {
+
+// Works on the cells of the current branch (JW, KT, BRANCH_INDEX,
+// CURRENT_UPSTREAM_SEGMENT .. CURRENT_DOWNSTREAM_SEGMENT, layers KT .. KBOT(I)).
+void LABILE_POM_P_KINETICS();
+
+}  // namespace tv

@@ -1,0 +1,11 @@
+// Kinetic source and sink of refractory dissolved organic matter (g/m^3/s):
+// transfer from the labile pool and decay.
+#pragma once
+
+namespace tv {
+
+// Works on the cells of the current branch (JW, KT, BRANCH_INDEX,
+// CURRENT_UPSTREAM_SEGMENT .. CURRENT_DOWNSTREAM_SEGMENT, layers KT .. KBOT(I)).
+void REFRACTORY_DOM_KINETICS();
+
+}  // namespace tv

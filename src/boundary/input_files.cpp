@@ -35,6 +35,7 @@
 #include "common/state_layout.h"
 #include "common/unit_numbers.h"
 #include "common/units.h"
+#include "kinetics/kinetics.h"
 
 namespace tv {
 
@@ -1293,6 +1294,9 @@ void INTERPOLATE_INPUTS() {
       blend(EXTINCTION_PREVIOUS_DAY(jw), EXTINCTION_NEXT_DAY(jw), WATER_EXTINCTION_PREVIOUS(jw),
             WATER_EXTINCTION_NEXT(jw), WATER_EXTINCTION(jw));
   }
+  // Without constituents no kinetics pass carries the file's extinction into
+  // EXT, which the heat budget of the step reads: the cells take it here.
+  if (!CONSTITUENTS_ON) LIGHT_EXTINCTION_FROM_FILE();
 
   // 2. Withdrawals: one file, one fraction.
   if (NWITHDRAWALS > 0 && interpolable(WITHDRAWAL_PREVIOUS_DAY, WITHDRAWAL_NEXT_DAY)) {

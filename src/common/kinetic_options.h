@@ -1,8 +1,8 @@
 // Run-wide values of the constituent and oxygen cards: whether constituents
 // are computed at all, whether the algal limiting-factor tables are printed,
 // the number of time steps between updates of the kinetic rates and the
-// dissolved-oxygen concentration (g/m^3) below which the oxygen-dependent
-// decay terms switch off.
+// oxygen half-saturation (g/m^3) of the oxic factor DO / (DO + DO_LIMIT)
+// that scales nitrification and, as its complement, denitrification.
 #pragma once
 
 #include <cstdint>

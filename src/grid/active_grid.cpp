@@ -23,7 +23,7 @@
 #include "grid/sloped_bottoms.h"
 #include "grid/surface_layers.h"
 #include "grid/upstream_segments.h"
-#include "setup/pending_operations.h"
+#include "kinetics/kinetics.h"
 #include "transport/transport.h"
 
 namespace tv {

@@ -8,6 +8,7 @@
 // first faulty value of the file is the one reported; a count beyond its list
 // is reported only here, after the reader has consumed the lines it implies.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -384,6 +385,133 @@ void validate_outputs() {
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }
 
+bool state_variable_on(int32_t jc) { return CONSTITUENT_ACTIVE_KEYWORD(jc) == "      ON"; }
+
+// A temperature curve on line `item` of a card: the two temperatures of a
+// limb must differ and every fraction lie strictly between 0 and 1.
+void need_temperatures(int card, int item, int field, const std::string& name, double other, double t,
+                       const char* limb) {
+  need(t != other, card_item_field(card, item, field), name,
+       std::string("the ") + limb + " limb of a temperature curve needs two different temperatures (the other is " +
+           num(other) + " deg C)");
+}
+
+void need_fraction(int card, int item, int field, const std::string& name, double k) {
+  need(k > 0.0 && k < 1.0, card_item_field(card, item, field), name,
+       "a fraction of a temperature curve must lie above 0 and below 1");
+}
+
+// An organism group's curve, fields T1 T2 T3 T4 K1 K2 K3 K4: the rising limb
+// takes T1, T2, K1, K2, the falling limb T3, T4, K3, K4.
+void need_organism_curve(int card, int item, const std::string& t, const std::string& k,
+                         const std::array<double, 8>& v) {
+  need_temperatures(card, item, 2, t + "2", v[0], v[1], "rising");
+  need_temperatures(card, item, 4, t + "4", v[2], v[3], "falling");
+  for (int j = 0; j < 4; ++j)
+    need_fraction(card, item, 5 + j, k + std::to_string(j + 1), v[static_cast<std::size_t>(4 + j)]);
+}
+
+// A process curve of a waterbody, fields T1 T2 K1 K2 of a rising limb.
+void need_process_curve(int card, int jw, const std::string& prefix, const Array<Real, 1>& t1,
+                        const Array<Real, 1>& t2, const Array<Real, 1>& k1, const Array<Real, 1>& k2) {
+  need_temperatures(card, jw, 2, prefix + "_T2", t1(jw), t2(jw), "rising");
+  need_fraction(card, jw, 3, prefix + "_K1", k1(jw));
+  need_fraction(card, jw, 4, prefix + "_K2", k2(jw));
+}
+
+// The kinetic parameters of cards first..last that would make a rate
+// infinite or NaN where a state variable reads it, cards and fields in file
+// order. Tracer, generic and suspended-solids runs never read the temperature
+// curves, so a blank curve is refused only where it is used.
+void validate_kinetic_cards(int first, int last) {
+  if (!(CONSTITUENTS_WORD == "      ON")) return;
+  auto card = [&](int n) { return first <= n && n <= last; };
+  // Card 108: theta^(T - 20) of a negative theta is NaN.
+  if (card(108))
+    for (int n = 1; n <= NGENERIC; ++n)
+      if (state_variable_on(GENERIC_FIRST_INDEX + n - 1))
+        need(GENERIC_TEMPERATURE_COEFFICIENT(n) >= 0.0, card_item_field(108, n, 1), "GENERIC_TEMPERATURE_COEFFICIENT",
+             "the temperature coefficient of an active generic constituent must not be below 0 (0: no temperature "
+             "factor)");
+  // Card 109: the settling terms of a group carry the cell above into each
+  // cell; a negative velocity would draw solids out of the bed into the
+  // bottom cell and let them leave through the surface.
+  if (card(109))
+    for (int n = 1; n <= NSUSPENDED_SOLIDS; ++n)
+      if (state_variable_on(SUSPENDED_SOLIDS_FIRST_INDEX + n - 1))
+        need(SOLIDS_SETTLING_RATE(n) >= 0.0, card_item_field(109, n, 1), "SOLIDS_SETTLING_RATE",
+             "the settling velocity of an active suspended-solids group must not be below 0 m/day");
+  // Cards 111, 118, 123, 132: the curves of the organisms that are computed.
+  if (card(111))
+    for (int g = 1; g <= NALGALGROUPS; ++g)
+      if (state_variable_on(ALGAE_FIRST_INDEX + g - 1))
+        need_organism_curve(111, g, "ALGAL_T", "ALGAL_K",
+                            {ALGAL_T1(g), ALGAL_T2(g), ALGAL_T3(g), ALGAL_T4(g), ALGAL_K1(g), ALGAL_K2(g), ALGAL_K3(g),
+                             ALGAL_K4(g)});
+  auto on_somewhere = [](const auto& sw, int g, std::string_view word) {
+    for (int jw = 1; jw <= NWATERBODIES; ++jw)
+      if (sw(jw, g) == word) return true;
+    return false;
+  };
+  if (card(118))
+    for (int g = 1; g <= NEPIPHYTONGROUPS; ++g)
+      if (on_somewhere(EPIPHYTON_SWITCH, g, "      ON"))
+        need_organism_curve(118, g, "EPIPHYTON_T", "EPIPHYTON_K",
+                            {EPIPHYTON_T1(g), EPIPHYTON_T2(g), EPIPHYTON_T3(g), EPIPHYTON_T4(g), EPIPHYTON_K1(g),
+                             EPIPHYTON_K2(g), EPIPHYTON_K3(g), EPIPHYTON_K4(g)});
+  if (card(123) && NZOOPLANKTONGROUPS >= 1 && state_variable_on(ZOOPLANKTON_FIRST_INDEX))
+    for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g)
+      need_organism_curve(123, g, "ZOOPLANKTON_TEMP_T", "ZOOPLANKTON_TEMP_K",
+                          {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
+                           ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
+                           ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
+  if (card(132))
+    for (int g = 1; g <= NMACROPHYTEGROUPS; ++g)
+      if (on_somewhere(MACROPHYTE_SWITCH, g, " ON"))
+        need_organism_curve(132, g, "MACROPHYTE_TEMP_T", "MACROPHYTE_TEMP_K",
+                            {MACROPHYTE_TEMP_T1(g), MACROPHYTE_TEMP_T2(g), MACROPHYTE_TEMP_T3(g),
+                             MACROPHYTE_TEMP_T4(g), MACROPHYTE_TEMP_K1(g), MACROPHYTE_TEMP_K2(g),
+                             MACROPHYTE_TEMP_K3(g), MACROPHYTE_TEMP_K4(g)});
+  // Cards 137, 142, 144, 155: the four process curves of every waterbody, read
+  // by the nutrients, organic matter, oxygen and the sediment compartment.
+  bool processes = false;
+  for (int32_t jc = PO4_INDEX; jc <= NCONSTITUENTS; ++jc) processes = processes || state_variable_on(jc);
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) processes = processes || SEDIMENT_SWITCH(jw) == "      ON";
+  if (processes)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+      if (card(137)) need_process_curve(137, jw, "OM_DECAY", OM_DECAY_T1, OM_DECAY_T2, OM_DECAY_K1, OM_DECAY_K2);
+    }
+  // Card 138: theta^(T - 20) of a CBOD group that is on; theta 0 makes it
+  // infinite below 20 deg C.
+  if (card(138))
+    for (int g = 1; g <= NCBODGROUPS; ++g)
+      if (state_variable_on(CBOD_BLOCK_FIRST_INDEX + g - 1))
+        need(CBOD_TEMPERATURE_COEFFICIENT(g) > 0.0, card_item_field(138, g, 2), "CBOD_TEMPERATURE_COEFFICIENT",
+             "the temperature coefficient of a CBOD group that is on must be above 0");
+  if (processes)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+      if (card(142))
+        need_process_curve(142, jw, "NITRIFICATION", NITRIFICATION_T1, NITRIFICATION_T2, NITRIFICATION_K1,
+                           NITRIFICATION_K2);
+    }
+  if (processes)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+      if (card(144))
+        need_process_curve(144, jw, "DENITRIFICATION", DENITRIFICATION_T1, DENITRIFICATION_T2, DENITRIFICATION_K1,
+                           DENITRIFICATION_K2);
+    }
+  // Card 153: the half-saturation of the oxic factor DO / (DO + DO_LIMIT),
+  // which a negative value makes infinite at DO = -DO_LIMIT.
+  if (card(153))
+    need(DO_LIMIT >= 0.0, card_field(153, 1), "DO_LIMIT", "the oxygen half-saturation must not be below 0 g/m^3");
+  if (processes)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+      if (card(155))
+        need_process_curve(155, jw, "SEDIMENT_DECAY", SEDIMENT_DECAY_T1, SEDIMENT_DECAY_T2, SEDIMENT_DECAY_K1,
+                           SEDIMENT_DECAY_K2);
+    }
+}
+
 void validate_constituents_and_groups() {
   // Card 94: the kinetic rates are updated every KINETICS_INTERVAL steps, a
   // count that every step divides by.
@@ -394,6 +522,7 @@ void validate_constituents_and_groups() {
   bool macrophytes = false;
   for (int jw = 1; jw <= NWATERBODIES; ++jw)
     for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) macrophytes = macrophytes || MACROPHYTE_SWITCH(jw, m) == " ON";
+  validate_kinetic_cards(108, 130);
   if (CONSTITUENTS_WORD == "      ON" && macrophytes)
     for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
       // The plant volumes and the frontal areas divide by the density too.
@@ -421,6 +550,7 @@ void validate_constituents_and_groups() {
     need(EPIPHYTON_BIOMASS_HALF_SATURATION(g) != 0.0, card_item_field(117, g, 2), "EPIPHYTON_BIOMASS_HALF_SATURATION",
          "the biomass half-saturation of an epiphyton group that is computed must not be 0");
   }
+  validate_kinetic_cards(132, 157);
 }
 
 // The text of columns first..first+7 of line n of a file, blank-padded.

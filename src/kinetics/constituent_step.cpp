@@ -27,8 +27,10 @@
 #include "kinetics/dissolved_oxygen_kinetics.h"
 #include "kinetics/dissolved_silica_kinetics.h"
 #include "kinetics/epiphyton_kinetics.h"
+#include "kinetics/generic_constituent_kinetics.h"
 #include "kinetics/inorganic_carbon_kinetics.h"
 #include "kinetics/iron_kinetics.h"
+#include "kinetics/kinetics.h"
 #include "kinetics/labile_dom_kinetics.h"
 #include "kinetics/labile_dom_n_kinetics.h"
 #include "kinetics/labile_dom_p_kinetics.h"
@@ -38,7 +40,6 @@
 #include "kinetics/macrophyte_geometry.h"
 #include "kinetics/macrophyte_kinetics.h"
 #include "kinetics/nitrate_kinetics.h"
-#include "kinetics/pending_kinetics_operations.h"
 #include "kinetics/ph_carbonate_equilibrium.h"
 #include "kinetics/phosphate_kinetics.h"
 #include "kinetics/refractory_dom_kinetics.h"
@@ -51,9 +52,9 @@
 #include "kinetics/sediment_kinetics.h"
 #include "kinetics/sediment_n_kinetics.h"
 #include "kinetics/sediment_p_kinetics.h"
+#include "kinetics/suspended_solids_kinetics.h"
 #include "kinetics/variable_sediment_decay_rate.h"
 #include "kinetics/zooplankton_kinetics.h"
-#include "setup/pending_operations.h"
 
 namespace tv {
 

@@ -15,11 +15,11 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "kinetics/kinetics.h"
 #include "model/eddy_viscosity.h"
 #include "model/end_of_step_update.h"
 #include "setup/initial_conditions.h"
 #include "setup/initial_geometry.h"
-#include "setup/pending_operations.h"
 #include "setup/setup_phases.h"
 #include "transport/transport.h"
 

@@ -125,6 +125,9 @@ struct InputModel {
       TRIBUTARY_CONCENTRATION_FILE(jt) = "ctr" + t + ".npt";
     }
     for (int i = 1; i <= NSEGMENTS; ++i) KBOT(i) = kbot;
+    // the surface layer of the state reset: the interpolation carries a
+    // file's light extinction into the cells from it down
+    WATERBODY_SURFACE_LAYER.fill(2);
     SHADE_FILE = "shade.npt";
     WIND_SHELTER_FILE = "wsc.npt";
     WITHDRAWAL_FILE = "qwd.npt";

@@ -194,7 +194,9 @@ TEST(ConstituentTransport, UniformFieldStaysUniformAndTakesItsKineticTermEverySt
       for (int k = 1; k <= NLAYERS; ++k) KINETIC_SOURCE_SINK(k, i, tracer) = rate;
     Basin::weights();
     for (int step = 1; step <= 3; ++step) {
-      KINETICS_DUE = step == 1;
+      // No kinetics pass: the rates of an earlier pass are reapplied (a pass
+      // would recompute them from the generic constituent's own decay).
+      KINETICS_DUE = false;
       Basin::temperature_columns();
       CONSTITUENT_STEP();
       const double expected = 3.7 + step * rate * DLT;

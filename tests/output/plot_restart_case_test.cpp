@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "support/example_restart.h"
 #include "common/run_state.h"
 #include "common/units.h"
 #include "model/run_model.h"
@@ -67,6 +68,7 @@ TEST(CaseRestartPlots, RestartedRunLeavesThePlotFilesOfAnUninterruptedRun) {
     for (const auto& f : std::filesystem::directory_iterator(TV_EXAMPLES_DIR "/reservoir"))
       std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
     std::string control = read_file("tv_con.npt");
+    example_for_exact_restart(control);
     if (zone) replace_once(control, "CPL PLOT      ON       1     OFF", "CPL PLOT      ON       1      ON");
     write_file("tv_con.npt", control);
     run_once();

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/clock.h"
+#include "support/example_restart.h"
 #include "common/control_scalars.h"
 #include "common/errors.h"
 #include "common/kinetic_options.h"
@@ -427,6 +428,9 @@ TEST(CaseRestart, StoppedAndRestartedRunEndsLikeAnUninterruptedOne) {
     ScratchDir dir;
     for (const auto& f : std::filesystem::directory_iterator(TV_EXAMPLES_DIR "/reservoir"))
       std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
+    std::string control = read_file("tv_con.npt");
+    example_for_exact_restart(control);
+    write_file("tv_con.npt", control);
     run_operations() = default_run_operations();
     RESTART_REQUESTED = false;
     STOP_REQUESTED = false;

@@ -19,6 +19,7 @@
 #include "common/units.h"
 #include "dimension_tuple.h"
 #include "input/reader_state.h"
+#include "kinetics/kinetics.h"
 #include "output/release_model_arrays.h"
 #include "test_support.h"
 #include "transport/transport.h"
@@ -36,6 +37,9 @@ class ModelArrays {
     // the reader's first unit allocation: the initialisation computes the
     // transport weights
     ALLOCATE_TRANSPORT_ARRAYS();
+    // and the next: the initialisation and the grid changes compute the
+    // kinetic rates
+    ALLOCATE_KINETICS_ARRAYS();
     ASSOCIATE_NAMED_VIEWS();
     CLEAR_CARD_PLACES();
     RESTART_IN = false;

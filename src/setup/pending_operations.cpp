@@ -1,9 +1,0 @@
-// Temporary stand-ins: see pending_operations.h.
-#include "setup/pending_operations.h"
-
-namespace tv {
-
-void KINETICS() {}
-void KINETIC_RATES() {}
-
-}  // namespace tv

@@ -385,6 +385,38 @@ void validate_outputs() {
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }
 
+// Card 110: the light of an algal group that is computed is taken relative to
+// its saturating light, which must therefore be positive.
+void validate_algal_light() {
+  if (!(CONSTITUENTS_WORD == "      ON")) return;
+  for (int g = 1; g <= NALGALGROUPS; ++g)
+    if (CONSTITUENT_ACTIVE_KEYWORD(ALGAE_FIRST_INDEX + g - 1) == "      ON")
+      need(ALGAL_LIGHT_SATURATION(g) > 0.0, card_item_field(110, g, 9), "ALGAL_LIGHT_SATURATION",
+           "the saturating light of an algal group that is on must be above 0 W/m^2");
+}
+
+// Cards 112 and 117: the two-term ammonium preference divides by the sum of
+// its half-saturation and the ammonium or the nitrate concentration, 0 as soon
+// as either is used up; it needs a positive half-saturation wherever a group
+// that takes up nitrogen is computed.
+void validate_ammonium_preference() {
+  if (!(CONSTITUENTS_WORD == "      ON")) return;
+  for (int g = 1; g <= NALGALGROUPS; ++g)
+    if (CONSTITUENT_ACTIVE_KEYWORD(ALGAE_FIRST_INDEX + g - 1) == "      ON" && ALGAL_NH4_PREFERENCE_OPTION(g) == 2 &&
+        ALGAL_N_HALF_SATURATION(g) > 0.0)
+      need(ALGAL_AMMONIUM_PREFERENCE_HALF_SATURATION(g) > 0.0, card_item_field(112, g, 8),
+           "ALGAL_AMMONIUM_PREFERENCE_HALF_SATURATION",
+           "the two-term ammonium preference (option 2) needs a half-saturation above 0 g/m^3");
+  for (int e = 1; e <= NEPIPHYTONGROUPS; ++e) {
+    bool on = false;
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) on = on || EPIPHYTON_SWITCH(jw, e) == "      ON";
+    if (on && EPIPHYTON_NH4_PREFERENCE_OPTION(e) == 2 && EPIPHYTON_N_HALF_SATURATION(e) > 0.0)
+      need(EPIPHYTON_AMMONIUM_PREFERENCE_HALF_SATURATION(e) > 0.0, card_item_field(117, e, 4),
+           "EPIPHYTON_AMMONIUM_PREFERENCE_HALF_SATURATION",
+           "the two-term ammonium preference (option 2) needs a half-saturation above 0 g/m^3");
+  }
+}
+
 bool state_variable_on(int32_t jc) { return CONSTITUENT_ACTIVE_KEYWORD(jc) == "      ON"; }
 
 // A temperature curve on line `item` of a card: the two temperatures of a
@@ -517,6 +549,8 @@ void validate_constituents_and_groups() {
   // count that every step divides by.
   need(KINETICS_INTERVAL >= 1, card_field(94, 3), "KINETICS_INTERVAL",
        "the kinetics interval must be 1 step or more");
+  validate_algal_light();
+  validate_ammonium_preference();
   // Card 131: the frontal area of the plants divides by the group's divisor
   // wherever macrophytes are computed, for every group.
   bool macrophytes = false;

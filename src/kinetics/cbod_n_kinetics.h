@@ -1,5 +1,5 @@
-// Kinetic source and sink of the nitrogen of CBOD group g (g/m^3/s): decay and
-// settling.
+// Kinetic source and sink of the nitrogen of CBOD group g (g/m^3/s): decay
+// and settling.
 #pragma once
 
 namespace tv {

@@ -16,6 +16,7 @@
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
+#include "kinetics/algal_pass.h"
 #include "kinetics/kinetics.h"
 #include "kinetics/kinetics_work.h"
 #include "kinetics/macrophyte_pass.h"
@@ -173,10 +174,6 @@ void cell_pass_segment(int jw, int kt, int i) {
   }
 }
 
-// Stand-in: the algal light and nutrient limitations and rates, until the
-// algal and macrophyte rates are built.
-void algal_pass() {}
-
 }  // namespace
 
 void KINETIC_RATES() {
@@ -199,7 +196,7 @@ void KINETIC_RATES() {
     for (int i = first; i <= last; ++i) cell_pass_segment(jw, kt, i);
   }
 
-  algal_pass();
+  ALGAL_PASS();
   MACROPHYTE_PASS();
 }
 

@@ -1,6 +1,4 @@
-// Kinetic source and sink of labile dissolved organic matter (g/m^3/s):
-// excretion and mortality of the organisms, decay and transfer to the
-// refractory pool.
+// Kinetic source and sink of labile dissolved organic matter (g/m^3/s): excretion and mortality of the organisms, decay and transfer to the refractory pool.
 #pragma once
 
 namespace tv {

@@ -1,6 +1,4 @@
-// Kinetic source and sink of labile particulate organic matter (g/m^3/s):
-// mortality of the organisms, decay, transfer to the refractory pool and
-// settling.
+// Kinetic source and sink of labile particulate organic matter (g/m^3/s): mortality of the organisms, zooplankton egestion and grazing, decay, transfer to the refractory pool and settling.
 #pragma once
 
 namespace tv {

@@ -4,6 +4,9 @@
 
 namespace tv {
 
+// The nitrate share of the nitrogen uptake of the group being processed.
+inline double NO3_PREFERENCE = 0.0;
+
 // Works on the cells of the current branch (JW, KT, BRANCH_INDEX,
 // CURRENT_UPSTREAM_SEGMENT .. CURRENT_DOWNSTREAM_SEGMENT, layers KT .. KBOT(I)).
 void NITRATE_KINETICS();

@@ -1,6 +1,6 @@
-// Kinetic source and sink of phosphate (g/m^3/s): uptake and release by algae,
-// epiphyton and macrophytes, decay of organic matter and sediment, release from
-// the bottom and settling of sorbed phosphate.
+// Kinetic source and sink of dissolved phosphate (g/m^3/s): uptake and
+// respiration of the organisms, decay of organic matter, CBOD and sediment,
+// release under anoxia and the settling of the sorbed part.
 #pragma once
 
 namespace tv {

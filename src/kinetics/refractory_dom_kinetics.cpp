@@ -1,10 +1,15 @@
-// Kinetic source and sink of refractory dissolved organic matter (g/m^3/s):
-// transfer from the labile pool and decay.
+// Kinetic source and sink of refractory dissolved organic matter, g/m^3/s:
+// what the labile pool passes on, less its own decay.
 #include "kinetics/refractory_dom_kinetics.h"
+
+#include "common/named_views.h"
+#include "kinetics/organic_matter_terms.h"
 
 namespace tv {
 
-// Stand-in until the operation is built: it writes nothing.
-void REFRACTORY_DOM_KINETICS() {}
+void REFRACTORY_DOM_KINETICS() {
+  organic::each_cell(
+      [](int k, int i) { RDOM_SOURCE_SINK(k, i) = FLUX_LDOM_DECAY_TO_RDOM(k, i) - FLUX_RDOM_DECAY(k, i); });
+}
 
 }  // namespace tv

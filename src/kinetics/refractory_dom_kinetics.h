@@ -1,5 +1,4 @@
-// Kinetic source and sink of refractory dissolved organic matter (g/m^3/s):
-// transfer from the labile pool and decay.
+// Kinetic source and sink of refractory dissolved organic matter (g/m^3/s): what the labile pool passes on, and decay.
 #pragma once
 
 namespace tv {

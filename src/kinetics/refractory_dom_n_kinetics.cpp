@@ -1,10 +1,14 @@
-// Kinetic source and sink of the nitrogen of refractory dissolved organic
-// matter (g/m^3/s).
+// Kinetic source and sink of the nitrogen of refractory dissolved organic matter, g/m^3/s:
+// the nitrogen that the labile pool passes on at its ratio, less decay at
+// the pool's own.
 #include "kinetics/refractory_dom_n_kinetics.h"
+
+#include "kinetics/organic_nutrient_pools.h"
 
 namespace tv {
 
-// Stand-in until the operation is built: it writes nothing.
-void REFRACTORY_DOM_N_KINETICS() {}
+void REFRACTORY_DOM_N_KINETICS() {
+  organic::refractory_dom(organic::nitrogen(), RDOM_N_SOURCE_SINK);
+}
 
 }  // namespace tv

@@ -1,10 +1,14 @@
-// Kinetic source and sink of the phosphorus of refractory dissolved organic
-// matter (g/m^3/s).
+// Kinetic source and sink of the phosphorus of refractory dissolved organic matter, g/m^3/s:
+// the phosphorus that the labile pool passes on at its ratio, less decay at
+// the pool's own.
 #include "kinetics/refractory_dom_p_kinetics.h"
+
+#include "kinetics/organic_nutrient_pools.h"
 
 namespace tv {
 
-// Stand-in until the operation is built: it writes nothing.
-void REFRACTORY_DOM_P_KINETICS() {}
+void REFRACTORY_DOM_P_KINETICS() {
+  organic::refractory_dom(organic::phosphorus(), RDOM_P_SOURCE_SINK);
+}
 
 }  // namespace tv

@@ -1,5 +1,4 @@
-// Kinetic source and sink of the phosphorus of refractory dissolved organic
-// matter (g/m^3/s).
+// Kinetic source and sink of the phosphorus of refractory dissolved organic matter (g/m^3/s).
 #pragma once
 
 namespace tv {

@@ -1,5 +1,4 @@
-// Kinetic source and sink of refractory particulate organic matter (g/m^3/s):
-// transfer from the labile pool, macrophyte mortality, decay and settling.
+// Kinetic source and sink of refractory particulate organic matter (g/m^3/s): what the labile pool passes on, macrophyte mortality, decay and settling.
 #pragma once
 
 namespace tv {

@@ -1,5 +1,4 @@
-// Kinetic source and sink of the nitrogen of refractory particulate organic
-// matter (g/m^3/s).
+// Kinetic source and sink of the nitrogen of refractory particulate organic matter (g/m^3/s).
 #pragma once
 
 namespace tv {

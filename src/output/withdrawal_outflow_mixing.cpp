@@ -15,6 +15,7 @@
 #include "common/named_views.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
+#include "kinetics/do_saturation.h"
 #include "output/pending_state.h"
 #include "structures/dissolved_gas_below_structure.h"
 #include "structures/sources_sinks.h"
@@ -79,7 +80,7 @@ void gas_oxygen(int w, int s, int kind, int number, double qs, double q, double 
     if (q != 0.0) og = og / q;
   }
   DISSOLVED_GAS_BELOW_STRUCTURE(PRESSURE_RATIO(s), kind, number, tg, og);
-  const double ps = 100.0 * og / (std::exp(7.7117 - 1.31403 * std::log(tg + 45.93)) * PRESSURE_RATIO(s));
+  const double ps = 100.0 * og / DO_SATURATION(tg, 0.0, PRESSURE_RATIO(s), false);
   WITHDRAWN_DERIVED_SUM(DO_SATURATION_SLOT) += ps * qs;
   if (DO_INDEX >= 1) WITHDRAWN_MASS_SUM(DO_INDEX) += og * qs;
 }

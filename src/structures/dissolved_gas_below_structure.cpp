@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "common/model_arrays.h"
+#include "kinetics/do_saturation.h"
 
 namespace tv {
 
@@ -26,7 +27,7 @@ constexpr double EXP_LIMIT = 700.0;
 void DISSOLVED_GAS_BELOW_STRUCTURE(double pressure_ratio, int32_t kind, int32_t index, double temperature,
                                    double& concentration) {
   // Fresh-water saturation at the water's temperature and pressure.
-  const double s = std::exp(7.7117 - 1.31403 * std::log(temperature + 45.93)) * pressure_ratio;
+  const double s = DO_SATURATION(temperature, 0.0, pressure_ratio, false);
 
   // The structure's equation, coefficients and flow.
   const bool spillway = kind == 0;

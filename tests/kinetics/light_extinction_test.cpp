@@ -25,6 +25,7 @@ class Light : public ::testing::Test {
     MACROPHYTE_EXTINCTION(1) = 0.05;
     ZOOPLANKTON_EXTINCTION(1) = 0.4;
     ALGAL_GROUP_ON(1) = true;
+    ALGAL_LIGHT_SATURATION(1) = 75.0;  // the algal pass of the rates divides by it
     MACROPHYTE_GROUP_ON(1, 1) = true;
     ZOOPLANKTON_ON = true;
   }

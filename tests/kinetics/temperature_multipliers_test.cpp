@@ -113,6 +113,7 @@ TEST_F(Multipliers, BlankCurvesAreNeverEvaluatedAndLeaveTheirFill) {
   // Every curve parameter 0, as in a tracer run with blank cards: 0/0 and
   // log(0) would trap under the floating-point traps.
   ALGAL_GROUP_ON(1) = true;
+  ALGAL_LIGHT_SATURATION(1) = 75.0;  // the algal pass of the rates divides by it
   ZOOPLANKTON_ON = true;
   KINETICS();
   KINETIC_RATES();

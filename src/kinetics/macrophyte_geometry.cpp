@@ -2,11 +2,11 @@
 // (m^3) is its macrophyte concentration MAC (g/m^3) over the plants' density
 // (g/m^3) times the cell's volume without plants; the water fraction of the
 // cell scales the plant-free width BASE_WIDTH (m) to the working width, and
-// from the narrowed widths every derived quantity of the grid is recomputed as
-// the initial geometry builds it: boundary-segment widths, cell and face areas
-// (m^2), floor and face widths, centre distances, cell volumes (m^3) and
-// depths (m). Without plants every array comes out as the initial geometry
-// left it.
+// from the narrowed widths every quantity of the grid that depends on widths is
+// recomputed as the initial geometry builds it: boundary-segment widths, cell
+// and face areas (m^2), floor and face widths and cell volumes (m^3). Without
+// plants every array comes out as the initial geometry, or in the time loop
+// the hydrodynamics, left it.
 #include "kinetics/macrophyte_geometry.h"
 
 #include <algorithm>
@@ -55,8 +55,30 @@ double at_face(const A& x, int k, int i) {
   return x(k, i) + ((x(k, i + 1) - x(k, i)) / (0.5 * (len(i) + len(i + 1)))) * 0.5 * len(i);
 }
 
-// Steps 8 to 10 for branch b: areas, face values, volumes and depths.
-void derived_geometry(int b, int jw) {
+// Steps 8 to 10 for branch b: areas, face values and volumes from the
+// narrowed widths.
+//
+// The quantities of the layer thicknesses alone (centre distances, face
+// thicknesses, depths) do not depend on the widths and are left as they
+// stand: the initial geometry set them for the level of the start of the run,
+// the hydrodynamics keep them since, and a restart sets them as a run without
+// plants has them. Recomputed here from H2, they would take another level than
+// the one they hold (in the time loop the start of the step, where the
+// hydrodynamics hold its end; after a restart the restored surface, where the
+// plant-free run keeps the centre distance above the surface layer of its
+// start), and a run with plants would part from the same run without them,
+// and a restarted plant run from the uninterrupted one.
+//
+// Within the time loop (`in_step`) the water level has moved since the start
+// of the step: Z, H1 and KTI hold its end, H2 and CELL_AREA its start. The
+// hydrodynamics keep the surface cell (its area, width, mean width, face area
+// and volume) at the level each of them stands for; recomputed here, the
+// surface area of a segment whose surface stands above the surface layer would
+// come from the end's Z and be divided by the start's H2, a mean width off by
+// the change of level that the next step's pressure and slope terms read. The
+// surface cell is left to the hydrodynamics then, which take the narrowed
+// widths into it themselves in the next step.
+void derived_geometry(int b, int jw, bool in_step) {
   const int nl = NLAYERS;
   const int kt = KT;
   const int u = BRANCH_UP_SEGMENT(b);
@@ -73,13 +95,13 @@ void derived_geometry(int b, int jw) {
   if (!TRAP(jw)) {
     for (int i = u - 1; i <= d + 1; ++i) {
       for (int k = 1; k <= nl - 1; ++k) {
-        CELL_AREA(k, i) = w(k, i) * h(k);
+        if (!(in_step && k == kt)) CELL_AREA(k, i) = w(k, i) * h(k);
         FULL_CELL_AREA(k, i) = w(k, i) * h(k);
       }
       bottom_widths(i);
       FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
     }
-    for (int i = u - 1; i <= d + 1; ++i) {
+    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
       const int kti = KTI(i);
       if (kti == kt)
         CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
@@ -93,14 +115,16 @@ void derived_geometry(int b, int jw) {
     for (int i = u - 1; i <= d + 1; ++i) {
       bottom_widths(i);
       LAYER_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i) * 0.5;
-      CELL_AREA(1, i) = w(1, i) * h(1);
+      FULL_CELL_AREA(1, i) = w(1, i) * h(1);
       for (int k = 2; k <= nl - 1; ++k)
-        CELL_AREA(k, i) = 0.25 * h(k) * (LAYER_BOTTOM_WIDTH(k - 1, i) + 2.0 * w(k, i) + LAYER_BOTTOM_WIDTH(k, i));
-      for (int k = 1; k <= nl - 1; ++k) FULL_CELL_AREA(k, i) = CELL_AREA(k, i);
+        FULL_CELL_AREA(k, i) =
+            0.25 * h(k) * (LAYER_BOTTOM_WIDTH(k - 1, i) + 2.0 * w(k, i) + LAYER_BOTTOM_WIDTH(k, i));
+      for (int k = 1; k <= nl - 1; ++k)
+        if (!(in_step && k == kt)) CELL_AREA(k, i) = FULL_CELL_AREA(k, i);
       FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
     }
     JW = jw;
-    for (int i = u - 1; i <= d + 1; ++i) {
+    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
       I = i;
       const double upper = e(kt, i) - Z(i);
       const double lower = e(kt + 1, i);
@@ -110,38 +134,24 @@ void derived_geometry(int b, int jw) {
   }
 
   // Values at the downstream face of every segment.
-  for (int i = u - 1; i <= d; ++i) {
-    for (int k = 1; k <= nl - 1; ++k) {
-      LAYER_CENTRE_DISTANCE(k, i) = (H2(k, i) + H2(k + 1, i)) * 0.5;
-      FACE_LAYER_THICKNESS(k, i) = at_face(H2, k, i);
-    }
-    LAYER_CENTRE_DISTANCE(nl, i) = H2(nl, i);
+  for (int i = u - 1; i <= d; ++i)
     for (int k = 1; k <= nl; ++k) {
       FACE_WIDTH(k, i) = at_face(w, k, i);
       FULL_FACE_AREA(k, i) = at_face(FULL_CELL_AREA, k, i);
-      FACE_AREA(k, i) = at_face(CELL_AREA, k, i);
+      if (!(in_step && k == kt)) FACE_AREA(k, i) = at_face(CELL_AREA, k, i);
     }
-  }
   const int n = d + 1;
   for (int k = 1; k <= nl - 1; ++k) {
-    LAYER_CENTRE_DISTANCE(k, n) = (H2(k, n) + H2(k + 1, n)) * 0.5;
     FACE_WIDTH(k, n) = w(k, n);
     FULL_FACE_AREA(k, n) = FULL_CELL_AREA(k, n);
   }
-  LAYER_CENTRE_DISTANCE(nl, n) = H2(nl, n);
-  FACE_LAYER_THICKNESS(kt, n) = H2(kt, n);
-  FACE_AREA(kt, n) = CELL_AREA(kt, n);
+  if (!in_step) FACE_AREA(kt, n) = CELL_AREA(kt, n);
 
-  // Volumes and depths; the upstream boundary segment only at a head boundary.
+  // Volumes; the upstream boundary segment only at a head boundary.
   for (int i = UPSTREAM_HEAD_BOUNDARY(b) ? u - 1 : u; i <= d; ++i) {
-    for (int k = 1; k <= nl - 1; ++k) CELL_VOLUME(k, i) = w(k, i) * H2(k, i) * len(i);
-    CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
-    LAYER_BOTTOM_DEPTH(kt, i) = H2(kt, i);
-    LAYER_CENTRE_DEPTH(kt, i) = H2(kt, i) * 0.5;
-    for (int k = kt + 1; k <= nl; ++k) {
-      LAYER_BOTTOM_DEPTH(k, i) = LAYER_BOTTOM_DEPTH(k - 1, i) + H2(k, i);
-      LAYER_CENTRE_DEPTH(k, i) = LAYER_CENTRE_DEPTH(k - 1, i) + (H2(k - 1, i) + H2(k, i)) * 0.5;
-    }
+    for (int k = 1; k <= nl - 1; ++k)
+      if (!(in_step && k == kt)) CELL_VOLUME(k, i) = w(k, i) * H2(k, i) * len(i);
+    if (!in_step) CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
   }
 }
 
@@ -149,6 +159,8 @@ void derived_geometry(int b, int jw) {
 
 void MACROPHYTE_GEOMETRY() {
   const int nl = NLAYERS;
+  // Every call after the first of a run is one of the time loop's.
+  const bool in_step = MACROPHYTE_GEOMETRY_STARTED;
   auto& w = BATHYMETRY_WIDTH;
   auto& b0 = BASE_WIDTH;
 
@@ -247,9 +259,10 @@ void MACROPHYTE_GEOMETRY() {
       CURRENT_UPSTREAM_SEGMENT = CUS(b);
       CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(b);
       BOUNDARY_SEGMENT_WIDTHS(b, jw);
-      derived_geometry(b, jw);
+      derived_geometry(b, jw, in_step);
     }
   }
+  MACROPHYTE_GEOMETRY_STARTED = true;
 }
 
 }  // namespace tv

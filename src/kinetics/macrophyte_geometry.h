@@ -13,6 +13,10 @@ namespace tv {
 // their last values.
 void MACROPHYTE_GEOMETRY();
 
+// Whether this run's first call, the one before the time loop, has been
+// made; the later calls leave the surface cell to the hydrodynamics. The state reset of every run clears it.
+inline bool MACROPHYTE_GEOMETRY_STARTED = false;
+
 // Whether this run has already warned of a water fraction kept within its
 // bounds; the state reset of every run clears it.
 inline bool MACROPHYTE_FRACTION_WARNED = false;

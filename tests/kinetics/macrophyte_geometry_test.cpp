@@ -53,6 +53,7 @@ void start_without_plants() {
   for (int jw = 1; jw <= NWATERBODIES; ++jw) MACROPHYTE_GROUP_ON(jw, 1) = true;
   MACROPHYTE_DENSITY(1) = 1.0e5;
   MACROPHYTES_ON = true;
+  MACROPHYTE_GEOMETRY_STARTED = false;
   NIT = 0;
 }
 

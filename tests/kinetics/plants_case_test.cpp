@@ -1,5 +1,5 @@
 // A whole run with plants switched on but none present: Manning's uniform
-// channel flow with constituents on follows, step for step and to the last
+// channel flow with constituents on (a tracer) follows, step for step and to the last
 // bit, the same run with the macrophyte group switched off (the start-up
 // geometry and the drag of every friction evaluation see no plants).
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@ HydroCase channel(bool plants) {
   s.segments_per_branch = CHANNEL_SEGMENTS;
   s.layers = 4;
   s.macrophytes = 1;
+  s.generic = 1;
   HydroCase c(s);
   ControlFile& f = c.control;
   f.line(11, 1, data_line("BRANCH G", {"2", std::to_string(1 + CHANNEL_SEGMENTS), "0", "-1", "0", "0", "1",
@@ -39,6 +40,8 @@ HydroCase channel(bool plants) {
   f.set(17, 1, 9, "10.0");
   f.set(21, 1, 1, "  MIXLEN");
   f.set(94, 1, 1, "      ON");
+  f.set(95, 2, 1, "      ON");  // a tracer, which the inflow dilutes
+  f.set(98, 2, 1, fit8(1.0));
   if (plants) f.line(125, 1, data_line("MACROPHY", {"      ON"}));
   const int n = s.segments();
   c.lengths.assign(static_cast<std::size_t>(n), 1000.0);
@@ -62,30 +65,34 @@ HydroCase channel(bool plants) {
 
 struct Trace {
   std::string status;
-  std::vector<double> values;  // ELWS and U after every accepted step
+  std::vector<double> values;  // ELWS, U, T and the constituents after every accepted step
   bool plants_on = false;
 };
 
 Trace run(bool plants) {
   ScratchDir dir;
   channel(plants).write();
+  // the downstream head's tracer in layers 2-3, should the flow turn
+  std::string profile = "written by the tests\n\n\n";
+  for (const char* day : {"0.0", "99999.0"}) profile += f8(day) + f8("0.0") + f8("0.0") + "\n";
+  write_file("cdh_br1.npt", profile);
   Trace t;
   t.status = run_case_in_process([&](RunOperations& ops) {
     call_after(ops.end_of_step_update, [&] {
       t.plants_on = t.plants_on || MACROPHYTES_ON;
       t.values.insert(t.values.end(), ELWS.begin(), ELWS.end());
       t.values.insert(t.values.end(), U.begin(), U.end());
+      t.values.insert(t.values.end(), T1.begin(), T1.end());
+      t.values.insert(t.values.end(), CONSTITUENT_CONCENTRATION.begin(), CONSTITUENT_CONCENTRATION.end());
     });
   });
   return t;
 }
 
-// Disabled until the plant-free geometry of a kinetics pass agrees with the
-// surface upkeep of the time step: since the constituent step recomputes the
-// geometry in every kinetics pass, the two runs part by up to 2.2e-3 (m in
-// ELWS or m/s in U) within half a day. Before that it held bit for bit with
-// only the start-up geometry.
-TEST(CasePlantsNone, DISABLED_RunWithPlantsOnButNoneFollowsThePlantFreeRunBitForBit) {
+// The geometry of every kinetics pass, at the end of a step, must leave the
+// plant-free state alone: in particular the surface cell, whose mean width a
+// recomputation would take from the end's level over the start's thickness.
+TEST(CasePlantsNone, RunWithPlantsOnButNoneFollowsThePlantFreeRunBitForBit) {
   const Trace without = run(false);
   const Trace with = run(true);
   ASSERT_TRUE(normal_termination(without.status)) << without.status;
@@ -97,7 +104,7 @@ TEST(CasePlantsNone, DISABLED_RunWithPlantsOnButNoneFollowsThePlantFreeRunBitFor
   double worst = 0.0;
   for (std::size_t n = 0; n < with.values.size(); ++n)
     worst = std::max(worst, std::fabs(with.values[n] - without.values[n]));
-  std::printf("plants on but none: largest difference of ELWS or U over the run %.3e\n", worst);
+  std::printf("plants on but none: largest difference of ELWS, U, T or a constituent over the run %.3e\n", worst);
   EXPECT_EQ(std::memcmp(with.values.data(), without.values.data(), with.values.size() * sizeof(double)), 0);
 }
 

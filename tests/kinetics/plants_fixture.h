@@ -11,6 +11,7 @@
 #include "common/run_state.h"
 #include "kinetics/kinetics.h"
 #include "kinetics/kinetics_work.h"
+#include "kinetics/macrophyte_geometry.h"
 #include "setup/grid_fixture.h"
 #include "setup/initial_conditions.h"
 #include "setup/initial_geometry.h"
@@ -45,6 +46,7 @@ class PlantGrid {
     }
     for (int g = 1; g <= NEPIPHYTONGROUPS; ++g) EPIPHYTON_ON(1, g) = true;
     MACROPHYTES_ON = macrophytes > 0;
+    MACROPHYTE_GEOMETRY_STARTED = false;  // the next call is a run's first
     JW = 1;
     KT = WATERBODY_SURFACE_LAYER(1);
     BRANCH_INDEX = 1;

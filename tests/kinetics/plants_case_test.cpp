@@ -14,8 +14,12 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/run_state.h"
+#include "model/run_model.h"
+#include "window/dialog.h"
 #include "support/hydro_cases.h"
 #include "support/hydro_run.h"
+#include "support/restart_cases.h"
 #include "test_support.h"
 
 namespace tv {
@@ -106,6 +110,120 @@ TEST(CasePlantsNone, RunWithPlantsOnButNoneFollowsThePlantFreeRunBitForBit) {
     worst = std::max(worst, std::fabs(with.values[n] - without.values[n]));
   std::printf("plants on but none: largest difference of ELWS, U, T or a constituent over the run %.3e\n", worst);
   EXPECT_EQ(std::memcmp(with.values.data(), without.values.data(), with.values.size() * sizeof(double)), 0);
+}
+
+// Thirty days of rooted plants in the moving channel (a daily inflow and a
+// downstream head that changes every half day), the water held about 0.1 m
+// above the top face of layer 3 so that the surface column rooted there stands and falls
+// with the level while the surface layer stays. The stands start at 2 g/m^3
+// in the lowest cell of each column, above the spreading concentration of
+// 1 g/m^3, so they grow and spread upwards from the first day.
+struct PlantBalanceRun {
+  std::string status;
+  double worst = 0.0;        // largest |MACMBRT - MACMBRS| / MACMBRS after a step
+  double last = 0.0;         // the same after the last step
+  double mass_start = 0.0, mass_end = 0.0;  // MACMBRS, g
+  int planted = 0, emptied = 0;  // surface columns that stood up or fell
+  int surface_layers = 0;    // distinct values of the surface layer
+  bool spread = false;       // plants stood above the lowest cell of a column, below the surface cell
+  bool finite = true;        // every width and friction finite
+  double narrowest = 1.0;    // smallest water fraction
+};
+
+PlantBalanceRun plant_balance_run(const char* density) {
+  ScratchDir dir;
+  MovingChannel c = moving_channel(1.0, 31.0, 1000.0);
+  HydroCase& h = c.hydro;
+  // Start just below the top face of layer 3 (the surface layer) and let the
+  // head raise the water above it.
+  for (double& e : h.surface) e -= 0.02;
+  h.downstream_head += 0.12 - (MOVING_HEAD_DEPTH - MOVING_INITIAL_DEPTH);
+  ControlFile& f = h.control;
+  f.set(3, 1, 6, "1");
+  f.set(94, 1, 1, "      ON");
+  f.line(125, 1, data_line("MACROPHY", {"      ON"}));
+  f.line(127, 1, data_line("MAC INI", {"2.0"}));
+  f.set(15, 1, 4, "      ON");  // the heat budget, for the sunlight
+  // Phosphate and ammonium, which switch the kinetic rates on.
+  for (int jc : {2, 3}) {
+    f.set(95, jc, 1, "      ON");
+    f.set(98, jc, 1, fit8(0.05));
+  }
+  f.set(128, 1, 1, "1.5");  // fast growth, for the cool water
+  f.set(130, 1, 1, "1.0");   // spreading above 1 g/m^3,
+  f.set(130, 1, 2, "20.0");  // no growth above 20 g/m^3
+  f.set(131, 1, 1, "0.02");  // a drag under which the level stays in its layer
+  f.set(131, 1, 2, density);
+  c.write();
+  // the downstream head's phosphate and ammonium in layers 2-5, should the flow turn
+  std::string profile = "written by the tests\n\n\n";
+  for (const char* day : {"0.0", "99999.0"}) profile += f8(day) + f8("0.05") + f8("0.05") + f8("0.05") + f8("0.05") + "\n";
+  write_file("cdh_br1.npt", profile);
+  PlantBalanceRun r;
+  std::vector<char> at_surface;
+  std::vector<int> layers;
+  run_operations() = default_run_operations();
+  RunOperations& ops = run_operations();
+  call_after(ops.check_balances, [&r] {
+    const double s = MACMBRS(1, 1), t = MACMBRT(1, 1);
+    if (r.mass_start == 0.0) r.mass_start = s;
+    r.mass_end = s;
+    r.last = std::fabs(t - s) / s;
+    r.worst = std::max(r.worst, r.last);
+  });
+  call_after(ops.end_of_step_update, [&] {
+    if (at_surface.empty()) at_surface.assign(MACROPHYTE_COLUMN_AT_SURFACE.begin(), MACROPHYTE_COLUMN_AT_SURFACE.end());
+    for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i) {
+      const char now = MACROPHYTE_COLUMN_AT_SURFACE(i) ? 1 : 0;
+      const std::size_t j = static_cast<std::size_t>(i - 1);
+      if (now && !at_surface[j]) ++r.planted;
+      if (!now && at_surface[j]) ++r.emptied;
+      at_surface[j] = now;
+    }
+    if (std::find(layers.begin(), layers.end(), KT) == layers.end()) layers.push_back(KT);
+    for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
+      for (int k = KT + 1; k <= KBOT(i); ++k)
+        for (int j = k + 1; j <= KBOT(i); ++j) r.spread = r.spread || MACROPHYTE_COLUMN_MASS(j, k, i, 1) > 0.0;
+    for (double w : BATHYMETRY_WIDTH) r.finite = r.finite && std::isfinite(w);
+    for (double w : BOTTOM_FRICTION_TERM) r.finite = r.finite && std::isfinite(w);
+    for (double w : WATER_VOLUME_FRACTION) r.narrowest = std::min(r.narrowest, w);
+  });
+  STOP_REQUESTED = false;
+  RESTART_REQUESTED = false;
+  Dialog dialog;
+  RUN_MODEL(&dialog);
+  run_operations() = default_run_operations();
+  r.status = STATUS_TEXT.trimmed();
+  if (!normal_termination(r.status)) {
+    r.status.append("; ");
+    r.status.append(read_file("tv.err"));
+  }
+  r.surface_layers = static_cast<int>(layers.size());
+  return r;
+}
+
+TEST(SlowPlantBalance, ThirtyDaysOfGrowingSpreadingPlantsCloseTheirBalance) {
+  // A density so large that the plants take no width: the balance closes.
+  const PlantBalanceRun dense = plant_balance_run("1.0E30");
+  ASSERT_TRUE(normal_termination(dense.status)) << dense.status;
+  EXPECT_EQ(dense.surface_layers, 1);
+  EXPECT_GT(dense.planted, 0);
+  EXPECT_GT(dense.emptied, 0);
+  EXPECT_GT(dense.mass_end, 1.5 * dense.mass_start);  // they grew
+  EXPECT_TRUE(dense.spread);
+  EXPECT_EQ(dense.narrowest, 1.0);
+  EXPECT_TRUE(dense.finite);
+  EXPECT_LT(dense.worst, 1e-9);
+  // The density of real plants narrows the cells; the balance then drifts.
+  const PlantBalanceRun real = plant_balance_run("70000.0");
+  ASSERT_TRUE(normal_termination(real.status)) << real.status;
+  EXPECT_LT(real.narrowest, 1.0);
+  EXPECT_TRUE(real.finite);
+  std::printf("plant balance over 30 days: %d columns planted, %d emptied, mass %.4e -> %.4e g; error %.3e "
+              "(widths at their base), %.3e at the end and %.3e at most (density 70000 g/m^3, water fraction down "
+              "to %.6f)\n",
+              dense.planted, dense.emptied, dense.mass_start, dense.mass_end, dense.worst, real.last, real.worst,
+              real.narrowest);
 }
 
 }  // namespace

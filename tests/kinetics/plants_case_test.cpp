@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,23 @@ TEST(CasePlantsNone, RunWithPlantsOnButNoneFollowsThePlantFreeRunBitForBit) {
   EXPECT_EQ(std::memcmp(with.values.data(), without.values.data(), with.values.size() * sizeof(double)), 0);
 }
 
+// Whether every width, area and friction term that the hydrodynamics read,
+// and every light factor of the plants, is finite.
+bool plants_finite() {
+  for (const auto* a : {&BATHYMETRY_WIDTH, &CELL_AREA, &FACE_AREA, &FACE_WIDTH, &CELL_VOLUME, &BOTTOM_FRICTION_TERM})
+    for (double v : *a)
+      if (!std::isfinite(v)) return false;
+  for (double v : MACROPHYTE_LIGHT_LIMIT)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 // Thirty days of rooted plants in the moving channel (a daily inflow and a
 // downstream head that changes every half day), the water held about 0.1 m
 // above the top face of layer 3 so that the surface column rooted there stands and falls
@@ -125,14 +143,15 @@ struct PlantBalanceRun {
   double mass_start = 0.0, mass_end = 0.0;  // MACMBRS, g
   int planted = 0, emptied = 0;  // surface columns that stood up or fell
   int surface_layers = 0;    // distinct values of the surface layer
+  std::string warnings;
   bool spread = false;       // plants stood above the lowest cell of a column, below the surface cell
   bool finite = true;        // every width and friction finite
   double narrowest = 1.0;    // smallest water fraction
 };
 
-PlantBalanceRun plant_balance_run(const char* density) {
+PlantBalanceRun plant_balance_run(const char* density, const char* initial = "2.0", double days = 30.0) {
   ScratchDir dir;
-  MovingChannel c = moving_channel(1.0, 31.0, 1000.0);
+  MovingChannel c = moving_channel(1.0, 1.0 + days, 1000.0);
   HydroCase& h = c.hydro;
   // Start just below the top face of layer 3 (the surface layer) and let the
   // head raise the water above it.
@@ -142,7 +161,7 @@ PlantBalanceRun plant_balance_run(const char* density) {
   f.set(3, 1, 6, "1");
   f.set(94, 1, 1, "      ON");
   f.line(125, 1, data_line("MACROPHY", {"      ON"}));
-  f.line(127, 1, data_line("MAC INI", {"2.0"}));
+  f.line(127, 1, data_line("MAC INI", {initial}));
   f.set(15, 1, 4, "      ON");  // the heat budget, for the sunlight
   // Phosphate and ammonium, which switch the kinetic rates on.
   for (int jc : {2, 3}) {
@@ -184,8 +203,7 @@ PlantBalanceRun plant_balance_run(const char* density) {
     for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
       for (int k = KT + 1; k <= KBOT(i); ++k)
         for (int j = k + 1; j <= KBOT(i); ++j) r.spread = r.spread || MACROPHYTE_COLUMN_MASS(j, k, i, 1) > 0.0;
-    for (double w : BATHYMETRY_WIDTH) r.finite = r.finite && std::isfinite(w);
-    for (double w : BOTTOM_FRICTION_TERM) r.finite = r.finite && std::isfinite(w);
+    r.finite = r.finite && plants_finite();
     for (double w : WATER_VOLUME_FRACTION) r.narrowest = std::min(r.narrowest, w);
   });
   STOP_REQUESTED = false;
@@ -199,6 +217,7 @@ PlantBalanceRun plant_balance_run(const char* density) {
     r.status.append(read_file("tv.err"));
   }
   r.surface_layers = static_cast<int>(layers.size());
+  if (exists("tv.wrn")) r.warnings = read_file("tv.wrn");
   return r;
 }
 
@@ -224,6 +243,68 @@ TEST(SlowPlantBalance, ThirtyDaysOfGrowingSpreadingPlantsCloseTheirBalance) {
               "to %.6f)\n",
               dense.planted, dense.emptied, dense.mass_start, dense.mass_end, dense.worst, real.last, real.worst,
               real.narrowest);
+}
+
+struct RobustRun {
+  std::string status, warnings;
+  bool finite = true;
+  bool extinction_from_file = false;
+};
+
+// The plant channel with stands at `initial` g/m^3 of density `density`;
+// `customise` changes the case, `files` writes more input; run half a day.
+RobustRun robust_channel(const char* initial, const char* density, const std::function<void(HydroCase&)>& customise,
+                         const std::function<void()>& files) {
+  ScratchDir dir;
+  HydroCase c = channel(true);
+  ControlFile& f = c.control;
+  f.line(127, 1, data_line("MAC INI", {initial}));
+  f.set(131, 1, 1, "0.02");
+  f.set(131, 1, 2, density);
+  if (customise) customise(c);
+  c.write();
+  std::string profile = "written by the tests\n\n\n";
+  for (const char* day : {"0.0", "99999.0"}) profile += f8(day) + f8("0.0") + f8("0.0") + "\n";
+  write_file("cdh_br1.npt", profile);
+  if (files) files();
+  RobustRun r;
+  r.status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.end_of_step_update, [&r] {
+      r.finite = r.finite && plants_finite();
+      r.extinction_from_file = r.extinction_from_file || EXTINCTION_FROM_FILE(1);
+    });
+  });
+  if (!normal_termination(r.status)) {
+    r.status.append("; ");
+    r.status.append(read_file("tv.err"));
+  }
+  if (exists("tv.wrn")) r.warnings = read_file("tv.wrn");
+  return r;
+}
+
+TEST(CasePlantsRobust, PlantsThatWouldOverfillTheirCellsRunFiniteWithOneWarning) {
+  // 50 g/m^3 of plants of 10 g/m^3 in the bottom cells of the moving channel
+  // would take five times each of them.
+  const PlantBalanceRun r = plant_balance_run("10.0", "50.0", 1.0);
+  EXPECT_TRUE(normal_termination(r.status)) << r.status;
+  EXPECT_TRUE(r.finite);
+  EXPECT_EQ(r.narrowest, 0.05);
+  EXPECT_EQ(count_of(r.warnings, "Macrophyte volume: the water fraction"), 1) << r.warnings;
+  EXPECT_NE(r.warnings.find("is kept within 0.05 to 1"), std::string::npos) << r.warnings;
+}
+
+TEST(CasePlantsRobust, ExtinctionFromTheFileWithPlantsPresentRunsFinite) {
+  // The file's extinction is 0 (clear water) and then 0.8 /m: the light of
+  // the columns needs its value at k x h = 0.
+  const RobustRun r = robust_channel(
+      "2.0", "70000.0", [](HydroCase& c) { c.control.set(104, 1, 5, "      ON"); },
+      [] {
+        write_file("ext1.npt", "Extinction written by the tests\n\n\n" + fit8(0.0) + fit8(0.0) + "\n" +
+                                   fit8(60.25) + fit8(0.8) + "\n" + fit8(99999.0) + fit8(0.8) + "\n");
+      });
+  EXPECT_TRUE(normal_termination(r.status)) << r.status;
+  EXPECT_TRUE(r.extinction_from_file);
+  EXPECT_TRUE(r.finite);
 }
 
 }  // namespace

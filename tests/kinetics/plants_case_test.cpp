@@ -307,5 +307,77 @@ TEST(CasePlantsRobust, ExtinctionFromTheFileWithPlantsPresentRunsFinite) {
   EXPECT_TRUE(r.finite);
 }
 
+// A reservoir arm with plants that starts low, its two upstream segments dry,
+// and is filled until the grid changes bring them in: segments 2-10 of
+// 1000 m, 100 m wide from layer 2 down to bottom layers 4, 5, 6, 6, 7, 8, 9,
+// 9, 9 over a floor at 0 m in 11 layers of 1 m, the surface at 5.5 m; the
+// branch inflow fills it. A segment that comes in holds no plant-free cell
+// volume from the first step: its widths must stay finite.
+TEST(CasePlantsRobust, UpstreamSegmentsThatComeInWithPlantsKeepFiniteWidths) {
+  constexpr double flow = 50.0;
+  const std::vector<int> bottoms = {4, 5, 6, 6, 7, 8, 9, 9, 9};
+  ScratchDir dir;
+  CaseShape shape;
+  shape.segments_per_branch = 9;
+  shape.layers = 11;
+  shape.tributaries = 1;
+  shape.withdrawals = 1;
+  shape.macrophytes = 1;
+  HydroCase c(shape);
+  ControlFile& f = c.control;
+  f.line(11, 1, data_line("BRANCH G", {"2", "10", "0", "0", "0", "0", "1", fit8(0.0)}));
+  f.set(12, 1, 3, fit8(0.0));
+  f.set(15, 1, 4, "     OFF");
+  f.set(17, 1, 5, "     OFF");
+  f.set(17, 1, 9, "10.0");
+  f.set(21, 1, 1, "  MIXLEN");
+  f.set(48, 1, 1, "1.5").set(50, 1, 1, "10");
+  f.set(53, 1, 1, "10");
+  f.set(94, 1, 1, "      ON");
+  f.line(125, 1, data_line("MACROPHY", {"      ON"}));
+  f.line(127, 1, data_line("MAC INI", {"5.0"}));
+  f.set(131, 1, 1, "0.02");
+  const int n = shape.segments();
+  c.lengths.assign(static_cast<std::size_t>(n), 1000.0);
+  c.orientation.assign(static_cast<std::size_t>(n), 0.0);
+  c.friction.assign(static_cast<std::size_t>(n), 0.03);
+  c.layer_heights.assign(11, 1.0);
+  c.surface.assign(static_cast<std::size_t>(n), 5.5);
+  c.widths.assign(static_cast<std::size_t>(n), std::vector<double>(11, 0.0));
+  for (int i = 2; i <= n - 1; ++i)
+    for (int k = 2; k <= bottoms[static_cast<std::size_t>(i - 2)]; ++k)
+      c.widths[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(k - 1)] = 100.0;
+  c.days(60.0, 62.0).steps(100.0);
+  c.write();
+  const std::string header = "Series written by the tests\n\n\n";
+  write_file("qwd.npt", header + fit8(0.0) + fit8(0.0) + "\n" + fit8(99999.0) + fit8(0.0) + "\n");
+  write_file("qtr1.npt", header + fit8(0.0) + fit8(0.0) + "\n" + fit8(99999.0) + fit8(0.0) + "\n");
+  write_file("ttr1.npt", header + fit8(0.0) + fit8(10.0) + "\n" + fit8(99999.0) + fit8(10.0) + "\n");
+  write_file("ctr1.npt", header + fit8(0.0) + "\n" + fit8(99999.0) + "\n");
+  bool filling = true, finite = true;
+  int added = 0, first_cus = 0, cus_before = 0;
+  const std::string status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.interpolate_inputs, [&] {
+      QWD(1) = 0.0;
+      QIN_FROM_FILE(1) = filling ? flow : 0.0;
+      TIN_FROM_FILE(1) = 10.0;
+      QTR(1) = 0.0;
+      TTR(1) = 10.0;
+    });
+    call_after(ops.adjust_active_grid, [&] {
+      if (first_cus == 0) first_cus = cus_before = CUS(1);
+      if (CUS(1) < cus_before) added += cus_before - CUS(1);
+      cus_before = CUS(1);
+      if (WATERBODY_SURFACE_LAYER(1) == 4) filling = false;
+    });
+    call_after(ops.end_of_step_update, [&] { finite = finite && plants_finite(); });
+  });
+  EXPECT_TRUE(normal_termination(status)) << status << read_file("tv.err");
+  EXPECT_EQ(first_cus, 4);
+  EXPECT_EQ(added, 2);
+  EXPECT_FALSE(filling);
+  EXPECT_TRUE(finite);
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,5 +1,8 @@
-// The sixteen records of the restart file, in file order, as one list that the
-// writer and the reader both walk, so that the two can never disagree. Each
+// The records of the restart file, in file order, as one list that the writer
+// and the reader both walk, so that the two can never disagree: sixteen, and a
+// seventeenth with the plants of a run that computes macrophytes (their
+// columns, the layer concentrations, the surface flags, the plant-free cell
+// volumes and the plant balance), so that a restarted run keeps its plants. Each
 // record is the concatenation of whole scalars and whole arrays (first index
 // fastest; views in their own element order), 4-byte integers and logicals,
 // 8-byte reals, little-endian.
@@ -11,6 +14,7 @@
 #include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/option_flags.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "model/end_of_step_update.h"
@@ -18,7 +22,7 @@
 
 namespace tv {
 
-constexpr int RESTART_RECORD_COUNT = 16;
+constexpr int RESTART_RECORD_COUNT = 17;
 
 // v.record(r) opens record r; v(name, item) visits one scalar or array.
 template <class V>
@@ -77,6 +81,12 @@ void visit_restart_records(V& v) {
   TV_ITEM(CELL_SEDIMENT_DECAY_RATE);
   v.record(16);
   TV_ITEM(TURBULENT_KINETIC_ENERGY);
+  if (MACROPHYTES_ON) {
+    v.record(17);
+    TV_ITEM(MACROPHYTE_COLUMN_MASS); TV_ITEM(MACROPHYTE_COLUMN_CONCENTRATION);
+    TV_ITEM(MACROPHYTE_COLUMN_TOTAL_CONCENTRATION); TV_ITEM(MAC); TV_ITEM(MACROPHYTE_COLUMN_AT_SURFACE);
+    TV_ITEM(MACROPHYTE_CELL_VOLUME); TV_ITEM(MACMBRT);
+  }
   v.record(0);  // end of the file
 #undef TV_ITEM
 }

@@ -574,9 +574,32 @@ void validate_constituents_and_groups() {
     for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) macrophytes = macrophytes || MACROPHYTE_SWITCH(jw, m) == " ON";
   validate_kinetic_cards(108, 130);
   if (CONSTITUENTS_WORD == "      ON" && macrophytes)
-    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m)
+    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
+      // The plant volumes and the frontal areas divide by the density too.
+      need(MACROPHYTE_DENSITY(m) != 0.0, card_item_field(131, m, 2), "MACROPHYTE_DENSITY",
+           "the plant density of a macrophyte group must not be 0 when macrophytes are computed");
       need(MACROPHYTE_FRONTAL_DIVISOR(m) != 0.0, card_item_field(131, m, 3), "MACROPHYTE_FRONTAL_DIVISOR",
            "the frontal-area divisor of a macrophyte group must not be 0 when macrophytes are computed");
+    }
+  // Cards 117 and 128: the light and crowding factors of a group that is
+  // computed divide by its saturations (the macrophyte light factor in the
+  // dark, the crowding factor on a bare surface).
+  for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
+    bool on = false;
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) on = on || MACROPHYTE_SWITCH(jw, m) == " ON";
+    if (CONSTITUENTS_WORD == "      ON" && on)
+      need(MACROPHYTE_LIGHT_SATURATION(m) != 0.0, card_item_field(128, m, 4), "MACROPHYTE_LIGHT_SATURATION",
+           "the light saturation of a macrophyte group that is computed must not be 0");
+  }
+  for (int g = 1; g <= NEPIPHYTONGROUPS; ++g) {
+    bool on = false;
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) on = on || EPIPHYTON_SWITCH(jw, g) == "      ON";
+    if (CONSTITUENTS_WORD != "      ON" || !on) continue;
+    need(EPIPHYTON_LIGHT_SATURATION(g) != 0.0, card_item_field(117, g, 1), "EPIPHYTON_LIGHT_SATURATION",
+         "the light saturation of an epiphyton group that is computed must not be 0");
+    need(EPIPHYTON_BIOMASS_HALF_SATURATION(g) != 0.0, card_item_field(117, g, 2), "EPIPHYTON_BIOMASS_HALF_SATURATION",
+         "the biomass half-saturation of an epiphyton group that is computed must not be 0");
+  }
   validate_kinetic_cards(132, 157);
 }
 

@@ -22,6 +22,7 @@
 #include "kinetics/algal_pass.h"
 #include "kinetics/kinetics.h"
 #include "kinetics/kinetics_work.h"
+#include "kinetics/macrophyte_pass.h"
 
 namespace tv {
 
@@ -231,10 +232,6 @@ void cell_pass_segment(int jw, int kt, int i) {
   }
 }
 
-// Stand-in: the macrophyte limitations and rates, until the algal and
-// macrophyte rates are built.
-void macrophyte_pass() {}
-
 }  // namespace
 
 void KINETIC_RATES() {
@@ -258,7 +255,7 @@ void KINETIC_RATES() {
   }
 
   ALGAL_PASS();
-  macrophyte_pass();
+  MACROPHYTE_PASS();
 }
 
 void LIGHT_EXTINCTION_FROM_FILE() {

@@ -1,8 +1,268 @@
-// Cell geometry with the volume of the macrophytes taken out.
+// The cells narrowed by the rooted plants in them: each cell's plant volume
+// (m^3) is its macrophyte concentration MAC (g/m^3) over the plants' density
+// (g/m^3) times the cell's volume without plants; the water fraction of the
+// cell scales the plant-free width BASE_WIDTH (m) to the working width, and
+// from the narrowed widths every quantity of the grid that depends on widths is
+// recomputed as the initial geometry builds it: boundary-segment widths, cell
+// and face areas (m^2), floor and face widths and cell volumes (m^3). Without
+// plants every array comes out as the initial geometry, or in the time loop
+// the hydrodynamics, left it.
 #include "kinetics/macrophyte_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/errors.h"
+#include "common/model_arrays.h"
+#include "common/option_flags.h"
+#include "common/run_state.h"
+#include "common/text_io.h"
+#include "model/surface_geometry.h"
+#include "setup/initial_geometry.h"
 
 namespace tv {
 
-void MACROPHYTE_GEOMETRY() {}
+namespace {
+
+double len(int i) { return SEGMENT_LENGTH(i); }
+
+// A layer below the original bed of a dry segment of a sloped branch: the
+// initial geometry gives it a thin cell rather than its completed width, and so
+// do the plant-free volumes here, so that no water is counted below the bed.
+bool below_dry_bed(int k, int i, int b) { return BRANCH_SLOPE(b) != 0.0 && k > SEGMENT_ORIGINAL_BOTTOM_LAYER(i); }
+
+// Area of the whole layer k of segment i as the surface cell counts it.
+double surface_layer_area(int k, int i, int b, int jw) {
+  return below_dry_bed(k, i, b) ? ADJUSTED_CELL_WIDTH(k, i) * LAYER_HEIGHT(k, jw) : FULL_CELL_AREA(k, i);
+}
+
+// The water fraction kept within [0.05, 1]: plants larger than their cell
+// would give negative widths, a negative surface mass widths above the base.
+double bounded_fraction(double f, int k, int i) {
+  if (f >= 0.05 && f <= 1.0) return f;
+  if (!MACROPHYTE_FRACTION_WARNED) {
+    MACROPHYTE_FRACTION_WARNED = true;
+    write_warning("Macrophyte volume: the water fraction " + edit_E(f, 12, 5) + " of segment " + std::to_string(i) +
+                  ", layer " + std::to_string(k) + " is kept within 0.05 to 1 at Julian day = " + edit_F(JDAY, 0, 3) +
+                  " (no further such warning in this run)");
+  }
+  return std::clamp(f, 0.05, 1.0);
+}
+
+template <class A>
+double at_face(const A& x, int k, int i) {
+  return x(k, i) + ((x(k, i + 1) - x(k, i)) / (0.5 * (len(i) + len(i + 1)))) * 0.5 * len(i);
+}
+
+// Steps 8 to 10 for branch b: areas, face values and volumes from the
+// narrowed widths.
+//
+// The quantities of the layer thicknesses alone (centre distances, face
+// thicknesses, depths) do not depend on the widths and are left as they
+// stand: the initial geometry set them for the level of the start of the run,
+// the hydrodynamics keep them since, and a restart sets them as a run without
+// plants has them. Recomputed here from H2, they would take another level than
+// the one they hold (in the time loop the start of the step, where the
+// hydrodynamics hold its end; after a restart the restored surface, where the
+// plant-free run keeps the centre distance above the surface layer of its
+// start), and a run with plants would part from the same run without them,
+// and a restarted plant run from the uninterrupted one.
+//
+// Within the time loop (`in_step`) the water level has moved since the start
+// of the step: Z, H1 and KTI hold its end, H2 and CELL_AREA its start. The
+// hydrodynamics keep the surface cell (its area, width, mean width, face area
+// and volume) at the level each of them stands for; recomputed here, the
+// surface area of a segment whose surface stands above the surface layer would
+// come from the end's Z and be divided by the start's H2, a mean width off by
+// the change of level that the next step's pressure and slope terms read. The
+// surface cell is left to the hydrodynamics then, which take the narrowed
+// widths into it themselves in the next step.
+void derived_geometry(int b, int jw, bool in_step) {
+  const int nl = NLAYERS;
+  const int kt = KT;
+  const int u = BRANCH_UP_SEGMENT(b);
+  const int d = BRANCH_DOWN_SEGMENT(b);
+  const double cs = SLOPE_COSINE(b);
+  auto& w = BATHYMETRY_WIDTH;
+  auto& e = LAYER_TOP_ELEVATION;
+  auto h = [&](int k) { return LAYER_HEIGHT(k, jw); };
+  auto bottom_widths = [&](int i) {
+    for (int k = 1; k <= nl - 1; ++k)
+      LAYER_BOTTOM_WIDTH(k, i) = w(k, i) - ((w(k, i) - w(k + 1, i)) / (0.5 * (h(k) + h(k + 1)))) * h(k) * 0.5;
+  };
+
+  if (!TRAP(jw)) {
+    for (int i = u - 1; i <= d + 1; ++i) {
+      for (int k = 1; k <= nl - 1; ++k) {
+        if (!(in_step && k == kt)) CELL_AREA(k, i) = w(k, i) * h(k);
+        FULL_CELL_AREA(k, i) = w(k, i) * h(k);
+      }
+      bottom_widths(i);
+      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
+    }
+    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
+      const int kti = KTI(i);
+      if (kti == kt)
+        CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
+      else
+        CELL_AREA(kt, i) = w(kti, i) * ((e(kt, i) - e(kti + 1, i)) - Z(i) * cs) / cs;
+      for (int k = kti + 1; k <= kt; ++k) CELL_AREA(kt, i) = CELL_AREA(kt, i) + surface_layer_area(k, i, b, jw);
+      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
+      CELL_WIDTH(kt, i) = w(kti, i);
+    }
+  } else {
+    for (int i = u - 1; i <= d + 1; ++i) {
+      bottom_widths(i);
+      LAYER_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i) * 0.5;
+      FULL_CELL_AREA(1, i) = w(1, i) * h(1);
+      for (int k = 2; k <= nl - 1; ++k)
+        FULL_CELL_AREA(k, i) =
+            0.25 * h(k) * (LAYER_BOTTOM_WIDTH(k - 1, i) + 2.0 * w(k, i) + LAYER_BOTTOM_WIDTH(k, i));
+      for (int k = 1; k <= nl - 1; ++k)
+        if (!(in_step && k == kt)) CELL_AREA(k, i) = FULL_CELL_AREA(k, i);
+      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
+    }
+    JW = jw;
+    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
+      I = i;
+      const double upper = e(kt, i) - Z(i);
+      const double lower = e(kt + 1, i);
+      VOLUME_BETWEEN_ELEVATIONS(upper, lower, CELL_AREA(kt, i), CELL_WIDTH(kt, i));
+      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
+    }
+  }
+
+  // Values at the downstream face of every segment.
+  for (int i = u - 1; i <= d; ++i)
+    for (int k = 1; k <= nl; ++k) {
+      FACE_WIDTH(k, i) = at_face(w, k, i);
+      FULL_FACE_AREA(k, i) = at_face(FULL_CELL_AREA, k, i);
+      if (!(in_step && k == kt)) FACE_AREA(k, i) = at_face(CELL_AREA, k, i);
+    }
+  const int n = d + 1;
+  for (int k = 1; k <= nl - 1; ++k) {
+    FACE_WIDTH(k, n) = w(k, n);
+    FULL_FACE_AREA(k, n) = FULL_CELL_AREA(k, n);
+  }
+  if (!in_step) FACE_AREA(kt, n) = CELL_AREA(kt, n);
+
+  // Volumes; the upstream boundary segment only at a head boundary.
+  for (int i = UPSTREAM_HEAD_BOUNDARY(b) ? u - 1 : u; i <= d; ++i) {
+    for (int k = 1; k <= nl - 1; ++k)
+      if (!(in_step && k == kt)) CELL_VOLUME(k, i) = w(k, i) * H2(k, i) * len(i);
+    if (!in_step) CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
+  }
+}
+
+}  // namespace
+
+void MACROPHYTE_GEOMETRY() {
+  const int nl = NLAYERS;
+  // Every call after the first of a run is one of the time loop's.
+  const bool in_step = MACROPHYTE_GEOMETRY_STARTED;
+  auto& w = BATHYMETRY_WIDTH;
+  auto& b0 = BASE_WIDTH;
+
+  // Step 1: the plant-free volume of every cell, at the first step of a cold
+  // run, and in any call for a cell that holds none yet (a segment that the
+  // grid changes added since).
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int kt = WATERBODY_SURFACE_LAYER(jw);
+    for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b)
+      for (int i = CUS(b); i <= BRANCH_DOWN_SEGMENT(b); ++i) {
+        const bool surface = NIT == 0 || MACROPHYTE_CELL_VOLUME(kt, i) == 0.0;
+        for (int k = 2; k <= KBOT(i); ++k)
+          if (NIT == 0 || MACROPHYTE_CELL_VOLUME(k, i) == 0.0)
+            MACROPHYTE_CELL_VOLUME(k, i) = surface_layer_area(k, i, b, jw) * len(i);
+        if (surface) MACROPHYTE_CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
+      }
+  }
+
+  // Step 2.
+  for (int b = 1; b <= NBRANCHES; ++b) SLOPE_COSINE(b) = std::cos(SLOPE_ANGLE(b));
+
+  // Step 3: plant volumes, every group (switched on or not).
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int kt = WATERBODY_SURFACE_LAYER(jw);
+    for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b) {
+      const double cs = SLOPE_COSINE(b);
+      for (int i = CUS(b); i <= BRANCH_DOWN_SEGMENT(b); ++i) {
+        const int kti = KTI(i);
+        double vs = 0.0;
+        if (kti == kt) {
+          vs = H1(kt, i) * b0(kt, i) * len(i);
+        } else {
+          vs = b0(kti, i) * (LAYER_TOP_ELEVATION(kt, i) - LAYER_TOP_ELEVATION(kti + 1, i) - Z(i) * cs) / cs * len(i);
+          for (int k = kti + 1; k <= kt; ++k) vs = vs + MACROPHYTE_CELL_VOLUME(k, i);
+        }
+        SURFACE_CELL_VOLUME(i) = vs;
+        for (int m = 1; m <= NMACROPHYTEGROUPS; ++m)
+          MACROPHYTE_SURFACE_PLANT_VOLUME(i, m) = MAC(kt, i, m) * vs / MACROPHYTE_DENSITY(m);
+        for (int k = kt + 1; k <= KBOT(i); ++k)
+          for (int m = 1; m <= NMACROPHYTEGROUPS; ++m)
+            MACROPHYTE_PLANT_VOLUME(k, i, m) = MAC(k, i, m) * MACROPHYTE_CELL_VOLUME(k, i) / MACROPHYTE_DENSITY(m);
+      }
+    }
+  }
+
+  // Steps 4 and 5: water fractions and the narrowed widths of the active
+  // cells; all layers of the surface cell share its fraction.
+  WATER_VOLUME_FRACTION.fill(1.0);
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int kt = WATERBODY_SURFACE_LAYER(jw);
+    for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b)
+      for (int i = CUS(b); i <= BRANCH_DOWN_SEGMENT(b); ++i) {
+        double plants = 0.0;
+        for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) plants = plants + MACROPHYTE_SURFACE_PLANT_VOLUME(i, m);
+        const double vs = SURFACE_CELL_VOLUME(i);
+        WATER_VOLUME_FRACTION(kt, i) = bounded_fraction((vs - plants) / vs, kt, i);
+        for (int k = kt + 1; k <= KBOT(i); ++k) {
+          plants = 0.0;
+          for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) plants = plants + MACROPHYTE_PLANT_VOLUME(k, i, m);
+          const double v = MACROPHYTE_CELL_VOLUME(k, i);
+          WATER_VOLUME_FRACTION(k, i) = bounded_fraction((v - plants) / v, k, i);
+        }
+      }
+  }
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    const int kt = WATERBODY_SURFACE_LAYER(jw);
+    for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b)
+      for (int i = CUS(b); i <= BRANCH_DOWN_SEGMENT(b); ++i)
+        for (int k = KTI(i); k <= KBOT(i); ++k)
+          w(k, i) = (k <= kt ? WATER_VOLUME_FRACTION(kt, i) : WATER_VOLUME_FRACTION(k, i)) * b0(k, i);
+  }
+
+  // Step 6: layer 1 and the layers below the bottom. The two boundary
+  // segments of a branch start again from their plant-free widths: the
+  // boundary rule below sets their layers from the branch or the joined
+  // segment, and the layers it leaves (the last one, those below a cut) keep
+  // the boundary segment's own widths. Completed from the widths of the last
+  // pass instead, they would drift to a width that the rule copied from the
+  // joined segment.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw)
+    for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b) {
+      for (int i : {BRANCH_UP_SEGMENT(b) - 1, BRANCH_DOWN_SEGMENT(b) + 1})
+        for (int k = 1; k <= nl; ++k) w(k, i) = b0(k, i);
+      for (int i = BRANCH_UP_SEGMENT(b); i <= BRANCH_DOWN_SEGMENT(b); ++i) {
+        w(1, i) = w(2, i);
+        for (int k = KBOT(i) + 1; k <= nl; ++k) w(k, i) = w(KBOT(i), i);
+      }
+    }
+
+  // Steps 7 to 10, branch by branch.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    JW = jw;
+    KT = WATERBODY_SURFACE_LAYER(jw);
+    for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b) {
+      BRANCH_INDEX = b;
+      CURRENT_UPSTREAM_SEGMENT = CUS(b);
+      CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(b);
+      BOUNDARY_SEGMENT_WIDTHS(b, jw);
+      derived_geometry(b, jw, in_step);
+    }
+  }
+  MACROPHYTE_GEOMETRY_STARTED = true;
+}
 
 }  // namespace tv

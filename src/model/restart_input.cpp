@@ -6,6 +6,7 @@
 // and that lies outside its range, so that no step starts from it.
 #include "model/restart_input.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "common/errors.h"
 #include "common/kinetic_options.h"
 #include "common/model_arrays.h"
+#include "common/option_flags.h"
 #include "common/restart_codec.h"
 #include "common/restart_records.h"
 #include "common/run_state.h"
@@ -233,6 +235,15 @@ void READ_RESTART_INPUT() {
     throw;
   }
   units::close(RESTART_IN_UNIT);
+
+  // A step rejected right after the restart starts again from the plants the
+  // file restored, not from the copies of a cold start.
+  if (MACROPHYTES_ON) {
+    std::copy(MACROPHYTE_COLUMN_MASS.begin(), MACROPHYTE_COLUMN_MASS.end(), MACROPHYTE_COLUMN_MASS_SAVED.begin());
+    std::copy(MACROPHYTE_COLUMN_CONCENTRATION.begin(), MACROPHYTE_COLUMN_CONCENTRATION.end(),
+              MACROPHYTE_COLUMN_CONCENTRATION_SAVED.begin());
+    std::copy(MAC.begin(), MAC.end(), MACROPHYTE_CONCENTRATION_SAVED.begin());
+  }
 }
 
 }  // namespace tv

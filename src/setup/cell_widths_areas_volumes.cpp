@@ -354,4 +354,11 @@ void CELL_WIDTHS_AREAS_VOLUMES() {
       SNAPSHOT_MAX_BOTTOM_LAYER(jw) = std::max(SNAPSHOT_MAX_BOTTOM_LAYER(jw), KBOT(SNAPSHOT_OUTPUT_SEGMENTS(n, jw)));
 }
 
+void BOUNDARY_SEGMENT_WIDTHS(int b, int jw) {
+  joined_boundary_widths(b, jw, true, UPSTREAM_FROM_BRANCH(b) || BRANCH_UPSTREAM_INTERNAL_HEAD(b),
+                         UPSTREAM_HEAD_SEGMENT(b), UPSTREAM_HEAD_BRANCH(b));
+  joined_boundary_widths(b, jw, false, BRANCH_DOWNSTREAM_INTERNAL_HEAD(b), DOWNSTREAM_HEAD_SEGMENT(b),
+                         DOWNSTREAM_HEAD_BRANCH(b));
+}
+
 }  // namespace tv

@@ -15,4 +15,11 @@ void INITIAL_GEOMETRY();
 // depths, the new-level copies, active-cell counts and branch distances.
 void CELL_WIDTHS_AREAS_VOLUMES();
 
+// The widths of the two boundary segments of branch b (waterbody jw) from its
+// end segments or, at an end that joins another branch, from the joined
+// segment: copied within a waterbody, by elevation overlap across waterbodies
+// (cutting the boundary segment's KBOT below the joined segment's bottom).
+// The same rule serves the initial geometry and the plant-narrowed geometry.
+void BOUNDARY_SEGMENT_WIDTHS(int b, int jw);
+
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include "common/named_views.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
+#include "kinetics/macrophyte_geometry.h"
 #include "output/output_state.h"
 #include "setup/setup_phases.h"
 #include "structures/observed_elevations.h"
@@ -35,6 +36,8 @@ void RESET_STATE() {
        PRECIPITATION_CONSTITUENT_COUNT);
   zero(TRIBUTARY_CONSTITUENT_COUNT);
   NACTIVE_CONSTITUENTS = 0;
+  MACROPHYTE_FRACTION_WARNED = false;
+  MACROPHYTE_GEOMETRY_STARTED = false;
   NACTIVE_CELLS = 0;
   DATES_BEFORE_END_COUNT = 0;
   MAX_LAYER_THICKNESS = 0.0;

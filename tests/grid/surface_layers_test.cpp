@@ -37,6 +37,7 @@ void stratify() {
   ACTIVE_CONSTITUENT_LIST(1) = 1;
   ACTIVE_CONSTITUENT_LIST(2) = TRACER;
   MACROPHYTE_GROUP_ON(1, 1) = true;
+  MACROPHYTE_LIGHT_SATURATION(1) = 30.0;  // the macrophyte pass of the rates divides by it
   for (int i = 1; i <= 4; ++i)
     for (int k = 1; k <= NLAYERS; ++k) {
       T1(k, i) = 4.0 + 1.5 * k + 0.1 * i;

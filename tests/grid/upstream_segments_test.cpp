@@ -223,6 +223,7 @@ TEST(UpstreamSegments, RemovedCellLeavesItsExactHeatAndItsSourcesStayBooked) {
   ModelArrays arrays(d);
   arm({3, 6, 6}, 2, 5.5);
   MACROPHYTE_GROUP_ON(1, 1) = true;
+  MACROPHYTE_LIGHT_SATURATION(1) = 30.0;  // the macrophyte pass of the rates divides by it
   KTI(2) = 3;
   MACROPHYTE_COLUMN_MASS(3, 3, 2, 1) = 7.0;
   MACROPHYTE_COLUMN_CONCENTRATION(3, 3, 2, 1) = 0.5;

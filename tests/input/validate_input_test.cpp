@@ -349,6 +349,7 @@ TEST(ValidateInput, ConstituentCards) {
   ScratchDir dir;
   const CaseShape m;
   const CaseShape macrophytes = with([](CaseShape& s) { s.macrophytes = 2; });
+  const CaseShape epiphyton = with([](CaseShape& s) { s.epiphyton = 1; });
   run_cases({
       {"a kinetics interval of 0", m, [](ControlFile& c) { c.set(94, 1, 3, "0"); }, 94, 1, 3, "KINETICS_INTERVAL",
        "the kinetics interval must be 1 step or more"},
@@ -362,6 +363,33 @@ TEST(ValidateInput, ConstituentCards) {
        "the frontal-area divisor of a macrophyte group must not be 0 when macrophytes are computed"},
       {"a frontal divisor of 0 without macrophytes passes", macrophytes,
        [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(131, 1, 3, "0.0"); }, 0, 0, 0, "", ""},
+      {"a density of 0 of the second group, with macrophytes computed", macrophytes,
+       [](ControlFile& c) {
+         c.set(94, 1, 1, "      ON").line(125, 2, data_line("MACROPHY", {"      ON"})).set(131, 2, 2, "0.0");
+       },
+       131, 2, 2, "MACROPHYTE_DENSITY",
+       "the plant density of a macrophyte group must not be 0 when macrophytes are computed"},
+      {"a density of 0 without macrophytes passes", macrophytes,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(131, 1, 2, "0.0"); }, 0, 0, 0, "", ""},
+      {"a macrophyte light saturation of 0 with the group computed", macrophytes,
+       [](ControlFile& c) {
+         c.set(94, 1, 1, "      ON").line(125, 2, data_line("MACROPHY", {"      ON"})).set(128, 2, 4, "0.0");
+       },
+       128, 2, 4, "MACROPHYTE_LIGHT_SATURATION", "the light saturation of a macrophyte group that is computed must not be 0"},
+      {"an epiphyton light saturation of 0 with the group computed", epiphyton,
+       [](ControlFile& c) {
+         c.set(94, 1, 1, "      ON").line(113, 1, data_line("EPIPHYTE", {"      ON"})).set(117, 1, 1, "0.0");
+       },
+       117, 1, 1, "EPIPHYTON_LIGHT_SATURATION", "the light saturation of an epiphyton group that is computed must not be 0"},
+      {"an epiphyton biomass half-saturation of 0 with the group computed", epiphyton,
+       [](ControlFile& c) {
+         c.set(94, 1, 1, "      ON").line(113, 1, data_line("EPIPHYTE", {"      ON"})).set(117, 1, 2, "0.0");
+       },
+       117, 1, 2, "EPIPHYTON_BIOMASS_HALF_SATURATION",
+       "the biomass half-saturation of an epiphyton group that is computed must not be 0"},
+      {"epiphyton saturations of 0 with the group switched off pass", epiphyton,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(117, 1, 1, "0.0").set(117, 1, 2, "0.0"); }, 0, 0, 0, "",
+       ""},
   });
 }
 

@@ -27,6 +27,7 @@ class Light : public ::testing::Test {
     ALGAL_GROUP_ON(1) = true;
     ALGAL_LIGHT_SATURATION(1) = 75.0;  // the algal pass of the rates divides by it
     MACROPHYTE_GROUP_ON(1, 1) = true;
+    MACROPHYTE_LIGHT_SATURATION(1) = 30.0;  // the macrophyte pass of the rates divides by it
     ZOOPLANKTON_ON = true;
   }
   static void absorbers() {

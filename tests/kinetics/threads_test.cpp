@@ -30,6 +30,7 @@ void varied_state() {
   NITRIFICATION_K2(1) = DENITRIFICATION_K2(1) = OM_DECAY_K2(1) = SEDIMENT_DECAY_K2(1) = 0.99;
   CBOD_GROUP_ON(1) = ALGAL_GROUP_ON(1) = MACROPHYTE_GROUP_ON(1, 1) = true;
   ALGAL_LIGHT_SATURATION(1) = 75.0;  // the algal pass of the rates divides by it
+  MACROPHYTE_LIGHT_SATURATION(1) = 30.0;  // so does the macrophyte pass
   ZOOPLANKTON_ON = true;
   CBOD_DECAY_CONSTANT(1) = 3e-6;
   CBOD_TEMPERATURE_COEFFICIENT(1) = 1.047;

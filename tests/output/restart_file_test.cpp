@@ -117,7 +117,7 @@ TEST(RestartFile, EveryItemSurvivesAWriteAndARead) {
     at += 8 + static_cast<std::size_t>(lead);
     ++records;
   }
-  EXPECT_EQ(records, RESTART_RECORD_COUNT);
+  EXPECT_EQ(records, 16);  // a run without plants
   EXPECT_EQ(at, bytes.size());
 
   Zeroer z;

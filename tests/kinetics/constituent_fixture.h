@@ -31,6 +31,7 @@ struct BasinShape {
   std::vector<int> active{6};  // active segments of each branch
   int layers = 4;              // water layers
   int generic = 1, tributaries = 0, withdrawals = 0, waterbodies = 1;
+  int algal = 0, cbod = 0;  // algal and CBOD groups
 };
 
 class Basin {
@@ -189,6 +190,8 @@ class Basin {
     d.generic = s.generic;
     d.tributaries = s.tributaries;
     d.withdrawals = s.withdrawals;
+    d.algal = s.algal;
+    d.cbod = s.cbod;
     return d;
   }
   ModelArrays arrays_;

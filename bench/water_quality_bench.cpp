@@ -9,7 +9,7 @@
 // state and the rate parameters are set in code; the rates are the model's.
 // Prints cell-constituent updates per second on one thread and on all cores,
 // the heap allocations made during the timed passes and whether the terms
-// after the last pass are the same bits on every thread count.
+// after the last pass are the same bits on every thread count (and numbers).
 //
 //   water_quality_bench [timed passes]
 #include <omp.h>
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -246,7 +247,10 @@ int main(int argc, char** argv) {
       if (one.result.empty()) one = t;
       const bool same = t.result.size() == one.result.size() &&
                         std::memcmp(t.result.data(), one.result.data(), t.result.size() * sizeof(double)) == 0;
-      if (!same || t.allocations != 0) status = 1;
+      const bool finite =
+          std::all_of(t.result.begin(), t.result.end(), [](double x) { return std::isfinite(x); });
+      if (!same || !finite || t.allocations != 0) status = 1;
+      if (!finite) std::printf("a kinetic term is not a number\n");
       std::printf("%8d %34.4e %17ld %10s\n", threads, t.rate, t.allocations, same ? "yes" : "NO");
     }
   }

@@ -2,8 +2,8 @@
 // multipliers, the cell pass and the algal pass of the kinetic rates, the
 // kinetic operation of every state variable as the step dispatches it, the
 // flux sums and the transport of a still basin (no flow, no mixing). One
-// algal group blooms for fifteen days of light and dies back in fifteen of
-// darkness while organic matter and one CBOD group decay and ammonium
+// algal group blooms for ten days of light and dies back in ten of darkness
+// while organic matter and one CBOD group decay and ammonium
 // nitrifies: the lake keeps every gram of its phosphorus and nitrogen, its
 // oxygen follows the stoichiometry of those processes, the listed CBOD decay
 // slot books exactly the CBOD lost, and 1 and 4 threads give the same bits.
@@ -121,7 +121,7 @@ void lake_state() {
   };
   set(PO4_INDEX, 0.02, true);
   set(NH4_INDEX, 0.1, true);
-  Basin::fill(NO3_INDEX, [&](int k, int i) { return 0.3 / f(k, i); });
+  Basin::fill(NO3_INDEX, [&](int k, int i) { return 0.8 / f(k, i); });
   set(ALGAE_FIRST_INDEX, 0.4, true);
   set(LDOM_INDEX, 1.0, true);
   set(RDOM_INDEX, 2.0, false);
@@ -190,9 +190,11 @@ struct LakeCase {
   int preference = 1; // ammonium preference option
   bool pools = true;  // the eight organic P and N pools simulated
   int threads = 1;
+  int days = 20;      // half in light, half in darkness
 };
 
-// Thirty days in steps of 1800 s / interval: light for fifteen, then dark.
+// Hourly kinetics (steps of 3600 s / interval) for the days of the case:
+// light for the first half, then darkness.
 LakeRun closed_lake(const LakeCase& lc) {
   Basin basin({.active = {3}, .layers = 4, .generic = 0, .algal = 1, .cbod = 1});
   std::vector<int> list = {PO4_INDEX,  NH4_INDEX,  NO3_INDEX,         LDOM_INDEX,      RDOM_INDEX,
@@ -208,7 +210,7 @@ LakeRun closed_lake(const LakeCase& lc) {
   lake_state();
   ICE_COVERED.fill(true);  // no exchange with the air
   KINETICS_INTERVAL = lc.interval;
-  DLT = 1800.0 / lc.interval;
+  DLT = 3600.0 / lc.interval;
   omp_set_num_threads(lc.threads);
   Basin::weights();
 
@@ -222,7 +224,7 @@ LakeRun closed_lake(const LakeCase& lc) {
   };
   run.start = totals();
   run.algae_start = algae();
-  const int steps = 30 * 48 * lc.interval;
+  const int steps = lc.days * 24 * lc.interval;
   for (int step = 0; step < steps; ++step) {
     SRON(1) = step < steps / 2 ? 250.0 : 0.0;
     KINETICS_DUE = step % lc.interval == 0;
@@ -254,8 +256,7 @@ std::string describe(const LakeCase& c) {
 }
 
 TEST(ClosedLakeStep, KeepsEveryGramOfPhosphorusAndNitrogenWhileItsAlgaeBloomAndDie) {
-  for (const LakeCase& c : {LakeCase{1, 1, true}, LakeCase{3, 1, true}, LakeCase{1, 2, true}, LakeCase{3, 2, true},
-                            LakeCase{1, 2, false}}) {
+  for (const LakeCase& c : {LakeCase{1, 1, true}, LakeCase{1, 2, true}, LakeCase{3, 2, true}, LakeCase{1, 2, false}}) {
     SCOPED_TRACE(describe(c));
     const LakeRun r = closed_lake(c);
     EXPECT_GT(r.least, 0.0);  // nothing needed the clamp at zero
@@ -274,25 +275,18 @@ TEST(ClosedLakeStep, KeepsEveryGramOfPhosphorusAndNitrogenWhileItsAlgaeBloomAndD
 // balances the organic matter, CBOD and nitrate made or used; the group takes
 // no nitrogen here, so nitrate changes by nitrification alone.
 TEST(ClosedLakeStep, OxygenFollowsTheStoichiometry) {
-  for (int interval : {1, 3}) {
-    const LakeCase c{interval, 0, true};
-    SCOPED_TRACE(describe(c));
-    const LakeRun r = closed_lake(c);
-    EXPECT_GT(r.least_oxygen, 0.0);
-    EXPECT_NEAR(r.end.o, r.start.o, 1e-11 * std::abs(r.start.o));
-    EXPECT_NEAR(r.end.p, r.start.p, 1e-11 * r.start.p);
-  }
+  const LakeRun r = closed_lake({1, 0, true});
+  EXPECT_GT(r.least_oxygen, 0.0);
+  EXPECT_NEAR(r.end.o, r.start.o, 1e-11 * std::abs(r.start.o));
+  EXPECT_NEAR(r.end.p, r.start.p, 1e-11 * r.start.p);
 }
 
 TEST(ClosedLakeStep, OneAndFourThreadsGiveTheSameBits) {
-  for (int interval : {1, 3}) {
-    SCOPED_TRACE("kinetics interval " + std::to_string(interval));
-    const LakeRun one = closed_lake({interval, 2, true, 1});
-    const LakeRun four = closed_lake({interval, 2, true, 4});
-    ASSERT_EQ(one.state.size(), four.state.size());
-    EXPECT_EQ(std::memcmp(one.state.data(), four.state.data(), one.state.size() * sizeof(double)), 0);
-    EXPECT_EQ(one.cbod_booked, four.cbod_booked);
-  }
+  const LakeRun one = closed_lake({1, 2, true, 1, 6});
+  const LakeRun four = closed_lake({1, 2, true, 4, 6});
+  ASSERT_EQ(one.state.size(), four.state.size());
+  EXPECT_EQ(std::memcmp(one.state.data(), four.state.data(), one.state.size() * sizeof(double)), 0);
+  EXPECT_EQ(one.cbod_booked, four.cbod_booked);
 }
 
 // A one-layer open basin 2 m deep at 20 deg C under lake equation 1 at

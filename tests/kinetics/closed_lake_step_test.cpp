@@ -3,10 +3,10 @@
 // kinetic operation of every state variable as the step dispatches it, the
 // flux sums and the transport of a still basin (no flow, no mixing). One
 // algal group blooms for ten days of light and dies back in ten of darkness
-// while organic matter and one CBOD group decay and ammonium
-// nitrifies: the lake keeps every gram of its phosphorus and nitrogen, its
-// oxygen follows the stoichiometry of those processes, the listed CBOD decay
-// slot books exactly the CBOD lost, and 1 and 4 threads give the same bits.
+// while organic matter and one CBOD group decay and ammonium nitrifies: the
+// lake keeps every gram of its phosphorus and nitrogen, its oxygen follows the
+// stoichiometry of those processes, the listed CBOD decay slot books exactly
+// the CBOD lost, and 1 and 4 threads give the same bits.
 // A one-layer open basin returns to saturation at the rate of its
 // reaeration law through the same step.
 #include <gtest/gtest.h>

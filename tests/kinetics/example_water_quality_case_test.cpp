@@ -1,9 +1,10 @@
 // The water quality of the example reservoir over its first five days: every
 // state variable stays a number and at or above zero, oxygen below one and a
-// half times saturation; the phosphorus and nitrogen members of the CBOD group
-// keep the content that the initial state and every inflow give them, through
-// transport, inflows, outflows, decay and settling; the time-series file
-// shows every state variable.
+// half times saturation and the pH between 6.5 and 9.5 in every active cell;
+// the phosphorus and nitrogen members of the CBOD group keep the content that
+// the initial state and every inflow give them, through transport, inflows,
+// outflows, decay and settling; the time-series file shows every state
+// variable and the carbonate species.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ struct Worst {
   std::vector<double> least, most;  // of each state variable
   double oxygen_excess = 0.0;   // the highest DO / saturation
   double ratio_error = 0.0;     // the largest relative departure of a content
+  double ph_low = 14.0, ph_high = 0.0;
   bool finite = true;
   int steps = 0;
 };
@@ -57,6 +59,8 @@ void check_step(Worst& w) {
         }
         const double cs = DO_SATURATION(T2(k, i), c(DISSOLVED_SOLIDS_INDEX), PRESSURE_RATIO(i), false);
         w.oxygen_excess = std::max(w.oxygen_excess, c(DO_INDEX) / cs);
+        w.ph_low = std::min(w.ph_low, PH(k, i));
+        w.ph_high = std::max(w.ph_high, PH(k, i));
         content(w, c(CBOD_P_INDEX(1)), c(CBOD_INDEX(1)), 0.004);
         content(w, c(CBOD_N_INDEX(1)), c(CBOD_INDEX(1)), 0.06);
       }
@@ -82,6 +86,8 @@ TEST(CaseExampleWaterQuality, StaysPhysicalAndKeepsTheContentOfItsCbod) {
   for (std::size_t v = 1; v < w.least.size(); ++v)
     EXPECT_GE(w.least[v], -0.01 * w.most[v]) << "state variable " << v;
   EXPECT_LT(w.oxygen_excess, 1.5);
+  EXPECT_GT(w.ph_low, 6.5);
+  EXPECT_LT(w.ph_high, 9.5);
   EXPECT_LT(w.ratio_error, 1e-9);
 
   // The time series of the dam's surface layer names every state variable.
@@ -89,7 +95,8 @@ TEST(CaseExampleWaterQuality, StaysPhysicalAndKeepsTheContentOfItsCbod) {
   std::string line, header;
   while (std::getline(tsr, line))
     if (line.find("JDAY") != std::string::npos) header = line;
-  for (const char* name : {"FCOLI", "PO4", "NH4", "NO3", "LDOM", "RPOM", "CBOD", "CBOD-P", "CBOD-N", "ALG1", "DO"})
+  for (const char* name : {"FCOLI", "PO4", "NH4", "NO3", "LDOM", "RPOM", "CBOD", "CBOD-P", "CBOD-N", "ALG1", "DO", "TIC", "ALK",
+                           "PH", "CO2", "HCO3", "CO3"})
     EXPECT_NE(header.find(std::string(" ") + name + " "), std::string::npos) << name;
 }
 

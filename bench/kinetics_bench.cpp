@@ -1,7 +1,8 @@
 // Speed of the kinetics unit's cell pass: KINETIC_RATES over one branch of
 // 200 segments with 50 water layers, one group of each kind active (solids,
-// generic, CBOD, algae, epiphyton, macrophytes, zooplankton), after the
-// temperature multipliers of the same state. Timed on one thread and on every
+// generic, CBOD, algae, epiphyton, macrophytes) and two zooplankton groups
+// that graze the algae, organic matter and each other, after the temperature
+// multipliers of the same state. Timed on one thread and on every
 // core; prints the active cells processed per second for both, the speed-up,
 // the core count and the heap allocations made during the timed passes.
 //
@@ -60,7 +61,25 @@ void varied_state() {
   FE_SETTLING_RATE(1) = 2e-5;
   WATER_EXTINCTION(1) = 0.45;
   SOLIDS_EXTINCTION(1) = ORGANIC_EXTINCTION(1) = ALGAL_EXTINCTION(1) = MACROPHYTE_EXTINCTION(1) = 0.1;
-  ZOOPLANKTON_EXTINCTION(1) = 0.1;
+  for (int z = 1; z <= 2; ++z) {
+    ZOOPLANKTON_EXTINCTION(z) = 0.1;
+    ZOOPLANKTON_GROWTH_RATE(z) = 1e-5;
+    ZOOPLANKTON_RESPIRATION_RATE(z) = 1e-6;
+    ZOOPLANKTON_MORTALITY_RATE(z) = 2e-6;
+    ZOOPLANKTON_THRESHOLD(z) = 0.5 * z;
+    ZOOPLANKTON_FOOD_HALF_SATURATION(z) = 1.0;
+    ZOOPLANKTON_POM_PREFERENCE(z) = 0.3;
+    ZOOPLANKTON_ALGAE_PREFERENCE(1, z) = 0.8;
+    ZOOPLANKTON_ZOO_PREFERENCE(1, z) = 0.2 * z;
+    ZOOPLANKTON_ZOO_PREFERENCE(2, z) = 0.4;
+    ZOOPLANKTON_TEMP_T1(z) = 0.0;
+    ZOOPLANKTON_TEMP_T2(z) = 15.0;
+    ZOOPLANKTON_TEMP_T3(z) = 20.0;
+    ZOOPLANKTON_TEMP_T4(z) = 30.0;
+    ZOOPLANKTON_TEMP_K1(z) = 0.1;
+    ZOOPLANKTON_TEMP_K2(z) = ZOOPLANKTON_TEMP_K3(z) = 0.9;
+    ZOOPLANKTON_TEMP_K4(z) = 0.1;
+  }
   for (int jc = 1; jc <= NCONSTITUENTS; ++jc) testing::KineticsBranch::switch_on(jc);
   for (int i = 1; i <= NSEGMENTS; ++i) {
     SEDIMENT_OXYGEN_DEMAND(i) = 1e-5 * r(rng);
@@ -99,7 +118,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 50; ++k) widths.push_back(200.0 - 3.0 * k);
   testing::KineticsBranch branch(
       200, 0.5, widths, 500.0,
-      {.generic = 1, .suspended_solids = 1, .algal = 1, .epiphyton = 1, .cbod = 1, .macrophyte = 1, .zooplankton = 1});
+      {.generic = 1, .suspended_solids = 1, .algal = 1, .epiphyton = 1, .cbod = 1, .macrophyte = 1, .zooplankton = 2});
   varied_state();
   KINETICS();
   const double cells = 200.0 * 50.0;

@@ -398,15 +398,22 @@ void validate_algal_light() {
 // Cards 112 and 117: the two-term ammonium preference divides by the sum of
 // its half-saturation and the ammonium or the nitrate concentration, 0 as soon
 // as either is used up; it needs a positive half-saturation wherever a group
-// that takes up nitrogen is computed.
+// that takes up nitrogen is computed. The chlorophyll a of the derived
+// constituents divides each group's biomass by its ratio, field 5 of the same line.
 void validate_ammonium_preference() {
   if (!(CONSTITUENTS_WORD == "      ON")) return;
-  for (int g = 1; g <= NALGALGROUPS; ++g)
+  bool derived = false;
+  for (const Text<8>& word : DERIVED_OUTPUT_SWITCH) derived = derived || word == "      ON";
+  for (int g = 1; g <= NALGALGROUPS; ++g) {
+    if (derived && CONSTITUENT_ACTIVE_KEYWORD(ALGAE_FIRST_INDEX + g - 1) == "      ON")
+      need(ALGAL_CHLA_RATIO(g) != 0.0, card_item_field(112, g, 5), "ALGAL_CHLA_RATIO",
+           "the chlorophyll a ratio of an algal group that is on must not be 0 when derived constituents are computed");
     if (CONSTITUENT_ACTIVE_KEYWORD(ALGAE_FIRST_INDEX + g - 1) == "      ON" && ALGAL_NH4_PREFERENCE_OPTION(g) == 2 &&
         ALGAL_N_HALF_SATURATION(g) > 0.0)
       need(ALGAL_AMMONIUM_PREFERENCE_HALF_SATURATION(g) > 0.0, card_item_field(112, g, 8),
            "ALGAL_AMMONIUM_PREFERENCE_HALF_SATURATION",
            "the two-term ammonium preference (option 2) needs a half-saturation above 0 g/m^3");
+  }
   for (int e = 1; e <= NEPIPHYTONGROUPS; ++e) {
     bool on = false;
     for (int jw = 1; jw <= NWATERBODIES; ++jw) on = on || EPIPHYTON_SWITCH(jw, e) == "      ON";

@@ -4,10 +4,13 @@
 // the channel bottom beside each cell (g/m^3/s), the phosphate sorbed onto
 // solids and iron and its settling coefficients (1/s), the P and N content of
 // the organic pools, and the light-extinction coefficient of the cell and of
-// each macrophyte column in it (1/m). The cell pass is the unit's one parallel
-// loop; the algal and macrophyte passes follow on the calling thread.
+// each macrophyte column in it (1/m), and the food (g/m^3), ingestion,
+// respiration and mortality (1/s) and grazing (g/m^3/s) of every zooplankton
+// group. The cell pass is the unit's one parallel loop; the algal and
+// macrophyte passes follow on the calling thread.
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/kinetic_options.h"
@@ -73,9 +76,64 @@ void light_extinction(int jw, int k, int i) {
   EXT(k, i) = b + a + m + z;
 }
 
-// Stand-in: the zooplankton food, ingestion, grazing, respiration and
-// mortality rates of cell (k, i), until the zooplankton rates are built.
-void zooplankton_rates(int /*jw*/, int /*k*/, int /*i*/) {}
+// Zooplankton of cell (k, i), each group z in turn: the preference-weighted
+// food (g/m^3), the ingestion (1/s) shared out over the algal and zooplankton
+// prey in proportion to their part of the food (g/m^3/s), the respiration and
+// the mortality (1/s). Respiration and mortality act only at or above the
+// group's threshold; water below 2 g/m^3 of oxygen stops all feeding and
+// doubles the mortality, while respiration keeps the undoubled switch.
+void zooplankton_rates(int k, int i) {
+  const double dox = DO_CONCENTRATION(k, i);
+  for (int z = 1; z <= NZOOPLANKTONGROUPS; ++z) {
+    // 1. Food: labile particulate organic matter, every zooplankton group
+    // (z itself included) and the algal groups that are on.
+    ZOOPLANKTON_FOOD(k, i, z) = ZOOPLANKTON_POM_PREFERENCE(z) * LPOM_CONCENTRATION(k, i);
+    for (int j = 1; j <= NZOOPLANKTONGROUPS; ++j)
+      ZOOPLANKTON_FOOD(k, i, z) += ZOOPLANKTON_ZOO_PREFERENCE(j, z) * ZOOPLANKTON_CONCENTRATION(k, i, j);
+    for (int a = 1; a <= NALGALGROUPS; ++a)
+      if (ALGAL_GROUP_ON(a))
+        ZOOPLANKTON_FOOD(k, i, z) += ZOOPLANKTON_ALGAE_PREFERENCE(a, z) * ALGAE_CONCENTRATION(k, i, a);
+    const double f = ZOOPLANKTON_FOOD(k, i, z);
+    const double zz = ZOOPLANKTON_CONCENTRATION(k, i, z);
+
+    // 2. Threshold switch: 1 at or above the group's threshold, else 0.
+    const double sign = zz - ZOOPLANKTON_THRESHOLD(z) < 0.0 ? -1.0 : 1.0;
+    double w = (sign + 1.0) * 0.5;
+
+    // 3. Respiration, on the rising limb of the temperature curve alone.
+    ZOOPLANKTON_RESPIRATION(k, i, z) =
+        ZOOPLANKTON_TEMP_RISE_FACTOR(k, i, z) * ZOOPLANKTON_RESPIRATION_RATE(z) * w * OXIC_SWITCH(k, i);
+
+    if (f <= 0.0 || dox < 2.0) {
+      // 4. No food, or too little oxygen to feed: nothing is eaten, and in
+      // water short of oxygen every group at or above its threshold dies twice as fast.
+      ZOOPLANKTON_INGESTION(k, i, z) = 0.0;
+      for (int a = 1; a <= NALGALGROUPS; ++a) ZOOPLANKTON_ALGAE_GRAZING(k, i, a, z) = 0.0;
+      for (int j = 1; j <= NZOOPLANKTONGROUPS; ++j) ZOOPLANKTON_ZOO_GRAZING(k, i, j, z) = 0.0;
+      if (dox < 2.0) w = 2.0 * w;
+    } else {
+      // 5. Feeding: the ingestion above the threshold food, shared out over
+      // the prey by their part of the weighted food.
+      const double g = ZOOPLANKTON_TEMP_FACTOR(k, i, z) * ZOOPLANKTON_GROWTH_RATE(z) * (f - ZOOPLANKTON_THRESHOLD(z)) /
+                       (f + ZOOPLANKTON_FOOD_HALF_SATURATION(z));
+      ZOOPLANKTON_INGESTION(k, i, z) = std::max(g, 0.0);
+      for (int a = 1; a <= NALGALGROUPS; ++a)
+        if (ALGAL_GROUP_ON(a))
+          ZOOPLANKTON_ALGAE_GRAZING(k, i, a, z) =
+              ZOOPLANKTON_INGESTION(k, i, z) * zz *
+              (ALGAE_CONCENTRATION(k, i, a) * ZOOPLANKTON_ALGAE_PREFERENCE(a, z) / f);
+      for (int j = 1; j <= NZOOPLANKTONGROUPS; ++j)
+        ZOOPLANKTON_ZOO_GRAZING(k, i, j, z) =
+            ZOOPLANKTON_INGESTION(k, i, z) * zz *
+            (ZOOPLANKTON_CONCENTRATION(k, i, j) * ZOOPLANKTON_ZOO_PREFERENCE(j, z) / f);
+    }
+
+    // 6. Mortality, rising as the falling limb drops in warm water and never
+    // below 2 % of the maximum rate.
+    ZOOPLANKTON_MORTALITY(k, i, z) =
+        std::max(1.0 - ZOOPLANKTON_TEMP_FALL_FACTOR(k, i, z), 0.02) * ZOOPLANKTON_MORTALITY_RATE(z) * w;
+  }
+}
 
 // The cell pass for segment i: every value written belongs to a cell of the
 // segment, and the only other cells read (the settling coefficient of the cell
@@ -169,7 +227,7 @@ void cell_pass_segment(int jw, int kt, int i) {
 
     // Light, then the zooplankton rates.
     light_extinction(jw, k, i);
-    zooplankton_rates(jw, k, i);
+    if (ZOOPLANKTON_ON) zooplankton_rates(k, i);
   }
 }
 

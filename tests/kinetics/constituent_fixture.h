@@ -32,6 +32,7 @@ struct BasinShape {
   int layers = 4;              // water layers
   int generic = 1, tributaries = 0, withdrawals = 0, waterbodies = 1;
   int algal = 0, cbod = 0;  // algal and CBOD groups
+  int zooplankton = 0;      // zooplankton groups
 };
 
 class Basin {
@@ -192,6 +193,7 @@ class Basin {
     d.withdrawals = s.withdrawals;
     d.algal = s.algal;
     d.cbod = s.cbod;
+    d.zooplankton = s.zooplankton;
     return d;
   }
   ModelArrays arrays_;

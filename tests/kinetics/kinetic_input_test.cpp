@@ -133,6 +133,30 @@ TEST(KineticInput, RefusesWhatARateCannotUseWhereItIsRead) {
        },
        109, 1, "SOLIDS_SETTLING_RATE",
        "the settling velocity of an active suspended-solids group must not be below 0 m/day"},
+      {"an algal group on with a chlorophyll a ratio of 0 and a derived output on", g,
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, ALGAE);
+         c.set(96, 14, 1, "      ON");
+         c.set(112, 1, 5, "0.0");
+       },
+       112, 5, "ALGAL_CHLA_RATIO",
+       "the chlorophyll a ratio of an algal group that is on must not be 0 when derived constituents are computed"},
+      {"the same ratio with no derived output on reads", g,
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, ALGAE);
+         c.set(112, 1, 5, "0.0");
+       },
+       0, 0, "", ""},
+      {"a chlorophyll a ratio of 0 of an algal group off reads with derived outputs on", g,
+       [](ControlFile& c) {
+         constituents_on(c);
+         on(c, NH4);
+         c.set(96, 3, 1, "      ON");
+         c.set(112, 1, 5, "0.0");
+       },
+       0, 0, "", ""},
       {"tracer, generic and solids runs with blank curves read", g,
        [](ControlFile& c) {
          constituents_on(c);

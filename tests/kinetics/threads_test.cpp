@@ -1,6 +1,7 @@
 // The cell pass on any team and on the calling thread alone gives the same
-// bits: every cell of a 20-segment branch with varied state, on teams of 1, 3
-// and 8 threads and with no team allowed to start.
+// bits: every cell of a 20-segment branch with varied state, two zooplankton
+// groups feeding and starving among them, on teams of 1, 3 and 8 threads and
+// with no team allowed to start.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -37,6 +38,27 @@ void varied_state() {
   WATER_EXTINCTION(1) = 0.45;
   SOLIDS_EXTINCTION(1) = ORGANIC_EXTINCTION(1) = ALGAL_EXTINCTION(1) = MACROPHYTE_EXTINCTION(1) =
       ZOOPLANKTON_EXTINCTION(1) = 0.1;
+  // Two zooplankton groups that eat organic matter, the algae and each
+  // other, with thresholds that some cells fall below; the oxygen of the
+  // cells ranges over both sides of the 2 g/m^3 that stops their feeding.
+  for (int z = 1; z <= 2; ++z) {
+    ZOOPLANKTON_GROWTH_RATE(z) = 1e-5 * z;
+    ZOOPLANKTON_RESPIRATION_RATE(z) = 1e-6;
+    ZOOPLANKTON_MORTALITY_RATE(z) = 2e-6;
+    ZOOPLANKTON_THRESHOLD(z) = 1.0 * z;
+    ZOOPLANKTON_FOOD_HALF_SATURATION(z) = 0.5;
+    ZOOPLANKTON_POM_PREFERENCE(z) = 0.3;
+    ZOOPLANKTON_ALGAE_PREFERENCE(1, z) = 0.8;
+    ZOOPLANKTON_ZOO_PREFERENCE(1, z) = 0.2 * z;
+    ZOOPLANKTON_ZOO_PREFERENCE(2, z) = 0.4;
+    ZOOPLANKTON_TEMP_T1(z) = 0.0;
+    ZOOPLANKTON_TEMP_T2(z) = 15.0;
+    ZOOPLANKTON_TEMP_T3(z) = 20.0;
+    ZOOPLANKTON_TEMP_T4(z) = 30.0;
+    ZOOPLANKTON_TEMP_K1(z) = 0.1;
+    ZOOPLANKTON_TEMP_K2(z) = ZOOPLANKTON_TEMP_K3(z) = 0.9;
+    ZOOPLANKTON_TEMP_K4(z) = 0.1;
+  }
   KineticsBranch::switch_on(LDOM_P_INDEX);
   KineticsBranch::switch_on(RPOM_N_INDEX);
   for (int i = 1; i <= NSEGMENTS; ++i) {
@@ -77,6 +99,10 @@ struct Outputs {
                     &LPOM_N_RATIO, &RPOM_N_RATIO, &EXT})
       add(*a);
     add(CBOD_DECAY_RATE);
+    for (auto* a : {&ZOOPLANKTON_FOOD, &ZOOPLANKTON_INGESTION, &ZOOPLANKTON_RESPIRATION, &ZOOPLANKTON_MORTALITY})
+      add(*a);
+    add(ZOOPLANKTON_ALGAE_GRAZING);
+    add(ZOOPLANKTON_ZOO_GRAZING);
     add(KINETIC_FLUX);
     add(COLUMN_LIGHT_EXTINCTION);
   }
@@ -84,7 +110,7 @@ struct Outputs {
 
 TEST(CellPassThreads, AnyTeamAndTheSerialFallbackGiveTheSameBits) {
   KineticsBranch b(20, 1.0, {20.0, 16.0, 12.0, 8.0, 4.0, 2.0}, 900.0,
-                   {.suspended_solids = 1, .algal = 1, .cbod = 1, .macrophyte = 1, .zooplankton = 1});
+                   {.suspended_solids = 1, .algal = 1, .cbod = 1, .macrophyte = 1, .zooplankton = 2});
   varied_state();
   KINETICS();
   Outputs reference, run;
@@ -103,6 +129,8 @@ TEST(CellPassThreads, AnyTeamAndTheSerialFallbackGiveTheSameBits) {
     EXT.fill(0.0);
     COLUMN_LIGHT_EXTINCTION.fill(0.0);
     OXIC_FACTOR.fill(0.0);
+    ZOOPLANKTON_INGESTION.fill(0.0);
+    ZOOPLANKTON_ZOO_GRAZING.fill(0.0);
     KINETIC_RATES();
     omp_set_max_active_levels(max_levels);
     (first ? reference : run).take();
@@ -117,6 +145,11 @@ TEST(CellPassThreads, AnyTeamAndTheSerialFallbackGiveTheSameBits) {
   // The pass did compute: a cell of the one-layer segment, none of the empty one.
   EXPECT_GT(EXT(2, 5), 0.45);
   EXPECT_EQ(EXT(2, 9), 0.0);
+  // The grazers fed in some cells and starved in others.
+  int fed = 0, starved = 0;
+  KineticsBranch::each_cell([&](int k, int i) { (ZOOPLANKTON_INGESTION(k, i, 2) > 0.0 ? fed : starved)++; });
+  EXPECT_GT(fed, 10);
+  EXPECT_GT(starved, 10);
 }
 
 }  // namespace

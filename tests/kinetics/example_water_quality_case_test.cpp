@@ -4,7 +4,8 @@
 // the phosphorus and nitrogen members of the CBOD group keep the content that
 // the initial state and every inflow give them, through transport, inflows,
 // outflows, decay and settling; the time-series file shows every state
-// variable and the carbonate species.
+// variable, the totals of nitrogen and phosphorus, chlorophyll and the
+// carbonate species.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ TEST(CaseExampleWaterQuality, StaysPhysicalAndKeepsTheContentOfItsCbod) {
   while (std::getline(tsr, line))
     if (line.find("JDAY") != std::string::npos) header = line;
   for (const char* name : {"FCOLI", "PO4", "NH4", "NO3", "LDOM", "RPOM", "CBOD", "CBOD-P", "CBOD-N", "ALG1", "DO", "TIC", "ALK",
-                           "PH", "CO2", "HCO3", "CO3"})
+                           "ZOO1", "TN", "TP", "CHLA", "PH", "CO2", "HCO3", "CO3"})
     EXPECT_NE(header.find(std::string(" ") + name + " "), std::string::npos) << name;
 }
 

@@ -2,33 +2,36 @@
 // segments x 50 layers (1 m thick, 100 m wide, 500 m long), one group of each
 // kind (algae, epiphyton, macrophytes, zooplankton, CBOD), every state
 // variable of the oxygen, nutrient, organic-matter and CBOD operations on.
-// Each timed pass runs the algal pass of the kinetic rates and the kinetic
-// operation of every one of those 20 state variables over every cell, as the
-// constituent step dispatches them. The arrays are set in code as the
-// initialisation and the cell pass of the rates would leave them.
+// Each timed pass is a whole kinetics pass of the branch: the temperature
+// multipliers, the kinetic rates (the parallel cell pass, then the algal
+// pass) and the kinetic operation of every one of those 20 state variables
+// over every cell, in the order the constituent step dispatches them. The
+// state and the rate parameters are set in code; the rates are the model's.
 // Prints cell-constituent updates per second on one thread and on all cores,
 // the heap allocations made during the timed passes and whether the terms
-// after the last pass are the same bits on every thread count.
+// after the last pass are the same bits on every thread count (and numbers).
 //
-//   kinetics_bench [timed passes]
+//   water_quality_bench [timed passes]
 #include <omp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "common/kinetic_options.h"
 #include "kinetics/algae_kinetics.h"
-#include "kinetics/algal_pass.h"
 #include "kinetics/ammonium_kinetics.h"
 #include "kinetics/cbod_kinetics.h"
 #include "kinetics/cbod_n_kinetics.h"
 #include "kinetics/cbod_p_kinetics.h"
 #include "kinetics/dissolved_oxygen_kinetics.h"
+#include "kinetics/kinetics.h"
 #include "kinetics/labile_dom_kinetics.h"
 #include "kinetics/labile_dom_n_kinetics.h"
 #include "kinetics/labile_dom_p_kinetics.h"
@@ -97,7 +100,14 @@ using namespace tv;
 constexpr int SEGMENTS = 200, WATER_LAYERS = 50, VARIABLES = 20;
 constexpr int WARM_UP = 3;
 
+// A two-limb temperature curve: the rising limb from t1 to t2, the falling
+// one from t3 to t4.
+struct Curve {
+  double t1, t2, t3, t4, k1, k2, k3, k4;
+};
+
 void set_case(testing::WaterQualityBox& box) {
+  constexpr double DAY = 86400.0;
   EPIPHYTON_ON.fill(true);
   MACROPHYTE_GROUP_ON.fill(true);
   ZOOPLANKTON_ON = true;
@@ -105,32 +115,75 @@ void set_case(testing::WaterQualityBox& box) {
                                        CBOD_INDEX(1), CBOD_P_INDEX(1), CBOD_N_INDEX(1), ALGAE_FIRST_INDEX, DO_INDEX,
                                        LDOM_P_INDEX, RDOM_P_INDEX, LPOM_P_INDEX, RPOM_P_INDEX, LDOM_N_INDEX,
                                        RDOM_N_INDEX, LPOM_N_INDEX, RPOM_N_INDEX});
+  for (int v = 1; v <= NCONSTITUENTS; ++v) CONSTITUENT_ACTIVE_KEYWORD(v) = "     OFF";
+  for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) CONSTITUENT_ACTIVE_KEYWORD(ACTIVE_CONSTITUENT_LIST(n)) = "      ON";
+  KINETIC_RATES_ON = true;
   REAERATION_TYPE(1) = "    LAKE";
   REAERATION_EQUATION(1) = 3;
   SRON(1) = 300.0;
   SURFACE_ABSORBED_FRACTION(1) = 0.45;
-  ALGAL_GROWTH_RATE(1) = 2.0 / 86400.0;
+  // Temperature curves of the processes and of every group.
+  const Curve process{5.0, 25.0, 0.0, 0.0, 0.1, 0.99, 0.0, 0.0};
+  NITRIFICATION_T1(1) = DENITRIFICATION_T1(1) = OM_DECAY_T1(1) = SEDIMENT_DECAY_T1(1) = process.t1;
+  NITRIFICATION_T2(1) = DENITRIFICATION_T2(1) = OM_DECAY_T2(1) = SEDIMENT_DECAY_T2(1) = process.t2;
+  NITRIFICATION_K1(1) = DENITRIFICATION_K1(1) = OM_DECAY_K1(1) = SEDIMENT_DECAY_K1(1) = process.k1;
+  NITRIFICATION_K2(1) = DENITRIFICATION_K2(1) = OM_DECAY_K2(1) = SEDIMENT_DECAY_K2(1) = process.k2;
+  const Curve group{5.0, 25.0, 35.0, 40.0, 0.1, 0.99, 0.99, 0.1};
+  ALGAL_T1(1) = EPIPHYTON_T1(1) = MACROPHYTE_TEMP_T1(1) = ZOOPLANKTON_TEMP_T1(1) = group.t1;
+  ALGAL_T2(1) = EPIPHYTON_T2(1) = MACROPHYTE_TEMP_T2(1) = ZOOPLANKTON_TEMP_T2(1) = group.t2;
+  ALGAL_T3(1) = EPIPHYTON_T3(1) = MACROPHYTE_TEMP_T3(1) = ZOOPLANKTON_TEMP_T3(1) = group.t3;
+  ALGAL_T4(1) = EPIPHYTON_T4(1) = MACROPHYTE_TEMP_T4(1) = ZOOPLANKTON_TEMP_T4(1) = group.t4;
+  ALGAL_K1(1) = EPIPHYTON_K1(1) = MACROPHYTE_TEMP_K1(1) = ZOOPLANKTON_TEMP_K1(1) = group.k1;
+  ALGAL_K2(1) = EPIPHYTON_K2(1) = MACROPHYTE_TEMP_K2(1) = ZOOPLANKTON_TEMP_K2(1) = group.k2;
+  ALGAL_K3(1) = EPIPHYTON_K3(1) = MACROPHYTE_TEMP_K3(1) = ZOOPLANKTON_TEMP_K3(1) = group.k3;
+  ALGAL_K4(1) = EPIPHYTON_K4(1) = MACROPHYTE_TEMP_K4(1) = ZOOPLANKTON_TEMP_K4(1) = group.k4;
+  // Rates of a temperate reservoir.
+  DO_LIMIT = 0.1;
+  NITRIFICATION_RATE(1) = 0.12 / DAY;
+  DENITRIFICATION_RATE(1) = 0.03 / DAY;
+  LDOM_DECAY_RATE(1) = 0.1 / DAY;
+  RDOM_DECAY_RATE(1) = 0.001 / DAY;
+  LPOM_DECAY_RATE(1) = 0.08 / DAY;
+  RPOM_DECAY_RATE(1) = 0.001 / DAY;
+  LDOM_TO_RDOM_RATE(1) = LPOM_TO_RPOM_RATE(1) = 0.01 / DAY;
+  POM_SETTLING_RATE(1) = 0.1 / DAY;
+  CBOD_DECAY_CONSTANT(1) = 0.25 / DAY;
+  CBOD_TEMPERATURE_COEFFICIENT(1) = 1.047;
+  ORGANIC_P_FRACTION(1) = 0.005;
+  ORGANIC_N_FRACTION(1) = 0.08;
+  ORGANIC_MATTER_OXYGEN_RATIO(1) = ALGAL_GROWTH_OXYGEN_RATIO(1) = 1.4;
+  ALGAL_RESPIRATION_OXYGEN_RATIO(1) = 1.1;
+  NITRIFICATION_OXYGEN_RATIO(1) = 4.57;
+  CBOD_OXYGEN_RATIO(1) = 1.2;
+  WATER_EXTINCTION(1) = 0.45;
+  ORGANIC_EXTINCTION(1) = 0.2;
+  ALGAL_EXTINCTION(1) = 0.2;
+  ALGAL_GROWTH_RATE(1) = 2.0 / DAY;
+  ALGAL_RESPIRATION_RATE(1) = ALGAL_EXCRETION_RATE(1) = 0.04 / DAY;
+  ALGAL_MORTALITY_RATE(1) = ALGAL_SETTLING_RATE(1) = 0.1 / DAY;
   ALGAL_P_HALF_SATURATION(1) = 0.003;
   ALGAL_N_HALF_SATURATION(1) = 0.014;
   ALGAL_LIGHT_SATURATION(1) = 75.0;
+  ALGAL_P_FRACTION(1) = 0.005;
+  ALGAL_N_FRACTION(1) = 0.08;
+  ALGAL_POM_FRACTION(1) = 0.8;
   ALGAL_NH4_PREFERENCE_OPTION(1) = 2;
   ALGAL_AMMONIUM_PREFERENCE_HALF_SATURATION(1) = 0.05;
   EPIPHYTON_N_HALF_SATURATION(1) = 0.014;
-  EXT.fill(0.4);
   ICE_COVERED.fill(false);
   box.each_cell([](int k, int i) {
     const double f = 1.0 + 0.01 * k + 0.001 * i;
     for (int v = 1; v <= NCONSTITUENTS; ++v) CONSTITUENT_CONCENTRATION(k, i, v) = f;
-    LDOM_P_RATIO(k, i) = RDOM_P_RATIO(k, i) = LPOM_P_RATIO(k, i) = RPOM_P_RATIO(k, i) = 0.005;
-    LDOM_N_RATIO(k, i) = RDOM_N_RATIO(k, i) = LPOM_N_RATIO(k, i) = RPOM_N_RATIO(k, i) = 0.08;
-    FLUX_LDOM_DECAY(k, i) = 1e-6 * f;
-    CBOD_DECAY_RATE(k, i, 1) = 1e-6;
+    T1(k, i) = 24.0 - 0.3 * k;
+    SEDIMENT_OXYGEN_DEMAND(i) = 0.5 / DAY;
     WIND_SPEED_10M(i) = 4.0;
   });
 }
 
+// One kinetics pass of the branch: the rates, then the operations.
 void pass() {
-  ALGAL_PASS();
+  KINETICS();
+  KINETIC_RATES();
   PHOSPHATE_KINETICS();
   AMMONIUM_KINETICS();
   NITRATE_KINETICS();
@@ -194,7 +247,10 @@ int main(int argc, char** argv) {
       if (one.result.empty()) one = t;
       const bool same = t.result.size() == one.result.size() &&
                         std::memcmp(t.result.data(), one.result.data(), t.result.size() * sizeof(double)) == 0;
-      if (!same || t.allocations != 0) status = 1;
+      const bool finite =
+          std::all_of(t.result.begin(), t.result.end(), [](double x) { return std::isfinite(x); });
+      if (!same || !finite || t.allocations != 0) status = 1;
+      if (!finite) std::printf("a kinetic term is not a number\n");
       std::printf("%8d %34.4e %17ld %10s\n", threads, t.rate, t.allocations, same ? "yes" : "NO");
     }
   }

@@ -13,7 +13,7 @@
 #include "common/run_scalars.h"
 #include "common/units.h"
 #include "grid_states.h"
-#include "structures/allocation_counter.h"
+#include "support/allocation_counter.h"
 
 namespace tv {
 namespace {

@@ -1,2 +1,2 @@
-// The grid tests count heap allocations with the structures tests' counter.
-#include "structures/allocation_counter.cpp"
+// The grid tests count heap allocations with the tests' one counter.
+#include "support/allocation_counter.cpp"

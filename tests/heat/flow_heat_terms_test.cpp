@@ -14,7 +14,7 @@
 #include "heat/flow_heat_terms.h"
 #include "heat/heat_fixture.h"
 #include "heat/temperature_step.h"
-#include "structures/allocation_counter.h"
+#include "support/allocation_counter.h"
 
 namespace tv {
 namespace {

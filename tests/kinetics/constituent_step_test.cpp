@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "constituent_fixture.h"
 #include "kinetics/constituent_step.h"
 

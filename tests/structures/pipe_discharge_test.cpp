@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "common/control_scalars.h"
 #include "common/units.h"
 #include "model/time_step_control.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "column_fixture.h"
 #include "model/run_model.h"
 #include "structures/observed_elevations.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "column_fixture.h"
 #include "common/option_flags.h"
 #include "model/run_model.h"

@@ -26,11 +26,13 @@ TEST(CaseExample, ReservoirReadsCompletely) {
   EXPECT_EQ(NBRANCHES, 2);
   EXPECT_EQ(NCONSTITUENTS, 31);
   // a decaying generic constituent beside the age and the tracer, one CBOD
-  // group, one zooplankton group
+  // group, one zooplankton group, one epiphyton and one macrophyte group
   EXPECT_EQ(NGENERIC, 3);
   EXPECT_GT(GENERIC_FIRST_ORDER_DECAY_RATE(3), 0.0);
   EXPECT_EQ(NCBODGROUPS, 1);
   EXPECT_EQ(NZOOPLANKTONGROUPS, 1);
+  EXPECT_EQ(NEPIPHYTONGROUPS, 1);
+  EXPECT_EQ(NMACROPHYTEGROUPS, 1);
   EXPECT_EQ(START_DAY, 60.0);
   EXPECT_EQ(END_DAY, 120.0);
   EXPECT_EQ(DOWNSTREAM_HEAD_SEGMENT(2), 6);

@@ -5,7 +5,9 @@
 // the initial state and every inflow give them, through transport, inflows,
 // outflows, decay and settling; the time-series file shows every state
 // variable, the totals of nitrogen and phosphorus, chlorophyll and the
-// carbonate species.
+// carbonate species. The organic sediment, the epiphyton and the macrophytes
+// stay numbers and at or above zero, the sediment takes up what settles, and
+// the plant mass of every branch stays close to its running balance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,10 @@ struct Worst {
   double oxygen_excess = 0.0;   // the highest DO / saturation
   double ratio_error = 0.0;     // the largest relative departure of a content
   double ph_low = 14.0, ph_high = 0.0;
+  double sediment_low = 0.0, sediment_high = 0.0, epiphyton_low = 0.0, epiphyton_high = 0.0;
+  double macrophyte_low = 0.0, macrophyte_high = 0.0;
+  double plant_balance = 0.0;  // the largest |MACMBRS / MACMBRT - 1| of any branch
+  bool plants_present = true;
   bool finite = true;
   int steps = 0;
 };
@@ -62,9 +68,24 @@ void check_step(Worst& w) {
         w.oxygen_excess = std::max(w.oxygen_excess, c(DO_INDEX) / cs);
         w.ph_low = std::min(w.ph_low, PH(k, i));
         w.ph_high = std::max(w.ph_high, PH(k, i));
+        for (double x : {SED(k, i), EPI(k, i, 1), MAC(k, i, 1)}) w.finite = w.finite && std::isfinite(x);
+        w.sediment_low = std::min(w.sediment_low, SED(k, i));
+        w.sediment_high = std::max(w.sediment_high, SED(k, i));
+        w.epiphyton_low = std::min(w.epiphyton_low, EPI(k, i, 1));
+        w.epiphyton_high = std::max(w.epiphyton_high, EPI(k, i, 1));
+        w.macrophyte_low = std::min(w.macrophyte_low, MAC(k, i, 1));
+        w.macrophyte_high = std::max(w.macrophyte_high, MAC(k, i, 1));
         content(w, c(CBOD_P_INDEX(1)), c(CBOD_INDEX(1)), 0.004);
         content(w, c(CBOD_N_INDEX(1)), c(CBOD_INDEX(1)), 0.06);
       }
+}
+
+void check_plant_balance(Worst& w) {
+  for (int jb = 1; jb <= NBRANCHES; ++jb) {
+    w.plants_present = w.plants_present && MACMBRT(jb, 1) > 0.0;
+    if (MACMBRT(jb, 1) > 0.0)
+      w.plant_balance = std::max(w.plant_balance, std::abs(MACMBRS(jb, 1) / MACMBRT(jb, 1) - 1.0));
+  }
 }
 
 TEST(CaseExampleWaterQuality, StaysPhysicalAndKeepsTheContentOfItsCbod) {
@@ -78,7 +99,10 @@ TEST(CaseExampleWaterQuality, StaysPhysicalAndKeepsTheContentOfItsCbod) {
   write_file("tv_con.npt", control);
   Worst w;
   const std::string status =
-      run_case_in_process([&](RunOperations& ops) { call_after(ops.constituent_step, [&] { check_step(w); }); });
+      run_case_in_process([&](RunOperations& ops) {
+        call_after(ops.constituent_step, [&] { check_step(w); });
+        call_after(ops.check_balances, [&] { check_plant_balance(w); });
+      });
   ASSERT_TRUE(normal_termination(status)) << status << read_file("tv.err");
   EXPECT_GT(w.steps, 50);
   EXPECT_TRUE(w.finite);
@@ -90,6 +114,18 @@ TEST(CaseExampleWaterQuality, StaysPhysicalAndKeepsTheContentOfItsCbod) {
   EXPECT_GT(w.ph_low, 6.5);
   EXPECT_LT(w.ph_high, 9.5);
   EXPECT_LT(w.ratio_error, 1e-9);
+  EXPECT_GE(w.sediment_low, 0.0);
+  EXPECT_GE(w.epiphyton_low, 0.0);
+  EXPECT_GE(w.macrophyte_low, 0.0);
+  // The sediment started at 0.5 g/m3 everywhere: what settles raises it.
+  EXPECT_GT(w.sediment_high, 0.5);
+  EXPECT_GT(w.epiphyton_high, 0.0);
+  EXPECT_GT(w.macrophyte_high, 0.0);
+  // The plant mass of each branch against the balance that its growth, death
+  // and respiration keep in every step (1.4e-7 apart after five days: the
+  // widths that the plants narrow make them part a little).
+  EXPECT_TRUE(w.plants_present);
+  EXPECT_LT(w.plant_balance, 1e-5);
 
   // The time series of the dam's surface layer names every state variable.
   std::istringstream tsr(read_file("tsr_1_seg9.opt"));

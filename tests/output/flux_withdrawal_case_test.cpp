@@ -247,12 +247,15 @@ TEST(CaseWithdrawalOutputs, FilesReportTheWaterThatLeftTheModel) {
 TEST(CaseFluxOutputs, RestartedRunContinuesTheFluxAndWithdrawalFiles) {
   ScratchDir dir;
   auto edits = kShortRun;
-  // Kinetic rates every step and extinction by the water alone, so that the
-  // continued run follows the straight one exactly.
+  // Kinetic rates every step, extinction by the water alone and no attached
+  // algae or rooted plants (a restart departs from them by design), so that
+  // the continued run follows the straight one exactly.
   edits.push_back({"CST COMP      ON     OFF       2", "CST COMP      ON     OFF       1"});
   edits.push_back({"EX COEF     0.45    0.01     0.2    0.45", "EX COEF     0.45     0.0     0.0    0.45"});
   edits.push_back({"ALG EX       0.2", "ALG EX       0.0"});
   edits.push_back({"ZOO EXT      0.2", "ZOO EXT      0.0"});
+  edits.push_back({"EPIPHYTE      ON", "EPIPHYTE     OFF"});
+  edits.push_back({"MACROPHY      ON", "MACROPHY     OFF"});
   edits.push_back({"RSO DATE    90.0", "RSO DATE    62.5"});
   const ExampleRun straight = run_example(edits);
   ASSERT_TRUE(exists("rso62.opt"));

@@ -17,6 +17,7 @@
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "kinetics/kinetics_work.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -68,22 +69,30 @@ void ALGAL_PASS() {
                      CELL_ALGAL_GROWTH_RATE(k, i, g));
 
         // Net settling: sinking algae stay put in a sloping branch; rising
-        // algae leave the bottom cell and gather in the surface cell.
+        // algae leave the bottom cell and gather in the surface cell. No
+        // cell gives more than it holds within one step.
         const double a = ALGAE_CONCENTRATION(k, i, g);
         double s = 0.0;
         if (w >= 0.0) {
           if (BRANCH_SLOPE(BRANCH_INDEX) > 0.0)
             s = 0.0;
           else if (k == KT)
-            s = -w * a * CELL_WIDTH(k, i) / CELL_AREA(k, i);
+            s = -cell_settling_velocity(w, k, i) * a * CELL_WIDTH(k, i) / CELL_AREA(k, i);
           else
-            s = w * (ALGAE_CONCENTRATION(k - 1, i, g) - a) * CELL_WIDTH(k, i) / CELL_AREA(k, i);
+            s = net_settling(w, ALGAE_CONCENTRATION(k - 1, i, g), a, k, i);
         } else if (k == kb) {
-          s = w * a * CELL_WIDTH(k, i) / CELL_AREA(k, i);
+          s = cell_settling_velocity(w, k, i) * a * CELL_WIDTH(k, i) / CELL_AREA(k, i);
         } else if (k == KT) {
-          s = -w * ALGAE_CONCENTRATION(k + 1, i, g) * CELL_WIDTH(k + 1, i) * SEGMENT_LENGTH(i) / CELL_VOLUME(k, i);
+          s = -cell_settling_velocity(w, k + 1, i) * ALGAE_CONCENTRATION(k + 1, i, g) * CELL_WIDTH(k + 1, i) *
+              SEGMENT_LENGTH(i) / CELL_VOLUME(k, i);
         } else {
-          s = -w * (ALGAE_CONCENTRATION(k + 1, i, g) * CELL_WIDTH(k + 1, i) - a * CELL_WIDTH(k, i)) / CELL_AREA(k, i);
+          const double w_in = cell_settling_velocity(w, k + 1, i);
+          const double w_out = cell_settling_velocity(w, k, i);
+          if (w_in == w && w_out == w)
+            s = -w * (ALGAE_CONCENTRATION(k + 1, i, g) * CELL_WIDTH(k + 1, i) - a * CELL_WIDTH(k, i)) / CELL_AREA(k, i);
+          else
+            s = -(w_in * ALGAE_CONCENTRATION(k + 1, i, g) * CELL_WIDTH(k + 1, i) - w_out * a * CELL_WIDTH(k, i)) /
+                CELL_AREA(k, i);
         }
         ALGAL_RATE_5(k, i, g) = s;
       }

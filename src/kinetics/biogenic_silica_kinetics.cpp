@@ -7,6 +7,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -30,10 +31,8 @@ void BIOGENIC_SILICA_KINETICS() {
 
       // Dissolution, and settling through faces of the cell's own width.
       FLUX_PBSI_DECAY(k, i) = dissolution * PBSI_CONCENTRATION(k, i);
-      FLUX_PBSI_NET_SETTLING(k, i) = settling *
-                                     (PBSI_CONCENTRATION(k - 1, i) * OXIC_FACTOR(k - 1, i) -
-                                      PBSI_CONCENTRATION(k, i) * OXIC_FACTOR(k, i)) *
-                                     CELL_WIDTH(k, i) / CELL_AREA(k, i);
+      FLUX_PBSI_NET_SETTLING(k, i) = net_settling(settling, PBSI_CONCENTRATION(k - 1, i) * OXIC_FACTOR(k - 1, i),
+                                                  PBSI_CONCENTRATION(k, i) * OXIC_FACTOR(k, i), k, i);
 
       PBSI_SOURCE_SINK(k, i) =
           FLUX_PBSI_ALGAL_MORTALITY(k, i) - FLUX_PBSI_DECAY(k, i) + FLUX_PBSI_NET_SETTLING(k, i);

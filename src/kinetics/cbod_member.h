@@ -8,6 +8,7 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv::cbod {
 
@@ -44,8 +45,9 @@ inline void member_kinetics(int j, const Array<int32_t, 1>& index, const Array<R
   for (int i = iu; i <= id; ++i) {
     const int kb = KBOT(i);
     for (int k = KT; k <= kb; ++k) {
-      // Gain from the cell above (nothing above the surface), loss through the floor.
-      const double s = w * (x(k - 1, i, j) - x(k, i, j)) * CELL_WIDTH(k, i) / CELL_AREA(k, i);
+      // Gain from the cell above (nothing above the surface), loss through
+      // the floor; each cell gives at most its content in one step.
+      const double s = net_settling(w, x(k - 1, i, j), x(k, i, j), k, i);
       settling(k, i) += s;
       if (decay) (*decay)(k, i) += CBOD_DECAY_RATE(k, i, j) * x(k, i, j);
       ss(k, i, j) = -CBOD_DECAY_RATE(k, i, j) * x(k, i, j) + s;

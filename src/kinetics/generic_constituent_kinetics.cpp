@@ -2,7 +2,8 @@
 // g/m^3/s, from a zero-order decay (g/m^3/s) and a first-order decay (1/s),
 // both scaled by theta^(T1 - 20) (unscaled for theta 0), and a settling
 // velocity (m/s) that carries the constituent down through the cell floors
-// and out through the bed, or, when negative, up to the surface cell.
+// and out through the bed, or, when negative, up to the surface cell; within
+// one step a cell gives at most what it holds.
 #include "kinetics/generic_constituent_kinetics.h"
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -31,8 +33,9 @@ void GENERIC_CONSTITUENT_KINETICS(int n) {
       double settling;
       if (ws >= 0.0) {
         // Down: in from the cell above (zero above the surface cell), out
-        // through the floor, from the bottom cell into the bed.
-        settling = ws * (x(k - 1, i, n) - x(k, i, n)) * CELL_WIDTH(k, i) / CELL_AREA(k, i);
+        // through the floor, from the bottom cell into the bed; each cell
+        // gives at most its content in one step.
+        settling = net_settling(ws, x(k - 1, i, n), x(k, i, n), k, i);
       } else {
         // Up: in from the cell below through its top, out through the cell's
         // own top; nothing enters from the bed or leaves through the surface,
@@ -40,7 +43,12 @@ void GENERIC_CONSTITUENT_KINETICS(int n) {
         const double r = -ws;
         const double in = k < kb ? x(k + 1, i, n) * CELL_WIDTH(k + 1, i) : 0.0;
         const double out = k > kt ? x(k, i, n) * CELL_WIDTH(k, i) : 0.0;
-        settling = r * (in - out) / CELL_AREA(k, i);
+        const double r_in = k < kb ? cell_settling_velocity(r, k + 1, i) : r;
+        const double r_out = k > kt ? cell_settling_velocity(r, k, i) : r;
+        if (r_in == r && r_out == r)
+          settling = r * (in - out) / CELL_AREA(k, i);
+        else
+          settling = (r_in * in - r_out * out) / CELL_AREA(k, i);
       }
       ss(k, i, n) = -zero_order * f - first_order * f * x(k, i, n) + settling;
     }

@@ -8,6 +8,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -16,9 +17,8 @@ void IRON_KINETICS() {
   const double release = FE_SOD_RELEASE_FRACTION(JW);
   for (int i = CURRENT_UPSTREAM_SEGMENT; i <= CURRENT_DOWNSTREAM_SEGMENT; ++i)
     for (int k = KT; k <= KBOT(i); ++k) {
-      FLUX_FE_NET_SETTLING(k, i) =
-          settling * (FE_CONCENTRATION(k - 1, i) * OXIC_FACTOR(k - 1, i) - FE_CONCENTRATION(k, i) * OXIC_FACTOR(k, i)) *
-          CELL_WIDTH(k, i) / CELL_AREA(k, i);
+      FLUX_FE_NET_SETTLING(k, i) = net_settling(settling, FE_CONCENTRATION(k - 1, i) * OXIC_FACTOR(k - 1, i),
+                                                FE_CONCENTRATION(k, i) * OXIC_FACTOR(k, i), k, i);
       FLUX_FE_SEDIMENT_RELEASE(k, i) = release * FLUX_SOD_DECAY(k, i) * ANOXIC_FACTOR(k, i);
       FE_SOURCE_SINK(k, i) = FLUX_FE_SEDIMENT_RELEASE(k, i) + FLUX_FE_NET_SETTLING(k, i);
     }

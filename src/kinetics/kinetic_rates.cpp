@@ -23,6 +23,7 @@
 #include "kinetics/kinetics.h"
 #include "kinetics/kinetics_work.h"
 #include "kinetics/macrophyte_pass.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -207,8 +208,9 @@ void cell_pass_segment(int jw, int kt, int i) {
     for (int j = 1; j <= NSUSPENDED_SOLIDS; ++j)
       settling = settling +
                  SOLIDS_SETTLING_RATE(j) * PO4_SOLIDS_SORPTION_FACTOR(k, i) * SUSPENDED_SOLIDS_CONCENTRATION(k, i, j);
-    FLUX_TISS_SETTLING_OUT(k, i) = (settling + FE_SETTLING_RATE(jw) * PO4_IRON_SORBED_FRACTION(k, i)) *
-                                   CELL_WIDTH(k, i) / CELL_AREA(k, i) * OXIC_FACTOR(k, i);
+    // At most the cell's whole sorbed content leaves it within one step.
+    FLUX_TISS_SETTLING_OUT(k, i) = bounded_rate((settling + FE_SETTLING_RATE(jw) * PO4_IRON_SORBED_FRACTION(k, i)) *
+                                                CELL_WIDTH(k, i) / CELL_AREA(k, i) * OXIC_FACTOR(k, i));
     PO4_SOLIDS_SORPTION_FACTOR(k, i) = PO4_SOLIDS_SORPTION_FACTOR(k, i) * tiss;
 
     // 10. P and N content of the organic pools: their own where they are

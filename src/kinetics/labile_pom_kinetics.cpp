@@ -8,6 +8,7 @@
 #include "common/named_views.h"
 #include "common/option_flags.h"
 #include "kinetics/organic_matter_terms.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -23,8 +24,8 @@ void LABILE_POM_KINETICS() {
       if (EPIPHYTON_ON(JW, e))
         FLUX_LPOM_EPIPHYTON_PRODUCTION(k, i) +=
             EPIPHYTON_POM_FRACTION(e) * CELL_EPIPHYTON_MORTALITY_RATE(k, i, e) * EPIPHYTON_PER_VOLUME(k, i, e);
-    FLUX_LPOM_NET_SETTLING(k, i) = POM_SETTLING_RATE(JW) * (LPOM_CONCENTRATION(k - 1, i) - LPOM_CONCENTRATION(k, i)) *
-                                   CELL_WIDTH(k, i) / CELL_AREA(k, i);
+    FLUX_LPOM_NET_SETTLING(k, i) =
+        net_settling(POM_SETTLING_RATE(JW), LPOM_CONCENTRATION(k - 1, i), LPOM_CONCENTRATION(k, i), k, i);
     FLUX_LPOM_MACROPHYTE_MORTALITY(k, i) = organic::macrophyte_sum(
         k, i, [](int m) { return MACROPHYTE_POM_FRACTION(m) * MACROPHYTE_LABILE_POM_FRACTION(m); });
     // Zooplankton: mortality and egestion whatever the food; grazing in

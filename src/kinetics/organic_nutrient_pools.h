@@ -9,6 +9,7 @@
 #include "common/named_views.h"
 #include "common/option_flags.h"
 #include "kinetics/organic_matter_terms.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv::organic {
 
@@ -83,9 +84,8 @@ inline void labile_pom(const Nutrient& n, Array<Real, 2>& algal, Array<Real, 2>&
           zoo_grazing(k, i) += zc * g * ZOOPLANKTON_POM_PREFERENCE(z) * LPOM_CONCENTRATION(k, i) /
                                ZOOPLANKTON_FOOD(k, i, z) * n.zooplankton(z);
       }
-    settling(k, i) = POM_SETTLING_RATE(JW) *
-                     (LPOM_CONCENTRATION(k - 1, i) * n.lpom_ratio(k - 1, i) - LPOM_CONCENTRATION(k, i) * n.lpom_ratio(k, i)) *
-                     CELL_WIDTH(k, i) / CELL_AREA(k, i);
+    settling(k, i) = net_settling(POM_SETTLING_RATE(JW), LPOM_CONCENTRATION(k - 1, i) * n.lpom_ratio(k - 1, i),
+                                  LPOM_CONCENTRATION(k, i) * n.lpom_ratio(k, i), k, i);
     ss(k, i) = algal(k, i) + macrophyte(k, i) - FLUX_LPOM_DECAY(k, i) * n.lpom_ratio(k, i) + settling(k, i) -
                FLUX_LPOM_DECAY_TO_RPOM(k, i) * n.lpom_ratio(k, i) + zoo_source(k, i) - zoo_grazing(k, i);
   });
@@ -100,9 +100,8 @@ inline void refractory_pom(const Nutrient& n, Array<Real, 2>& settling, Array<Re
     macrophyte(k, i) = macrophyte_sum(k, i, [&](int m) {
       return MACROPHYTE_POM_FRACTION(m) * (1.0 - MACROPHYTE_LABILE_POM_FRACTION(m)) * n.macrophyte(m);
     });
-    settling(k, i) = POM_SETTLING_RATE(JW) *
-                     (RPOM_CONCENTRATION(k - 1, i) * n.rpom_ratio(k - 1, i) - RPOM_CONCENTRATION(k, i) * n.rpom_ratio(k, i)) *
-                     CELL_WIDTH(k, i) / CELL_AREA(k, i);
+    settling(k, i) = net_settling(POM_SETTLING_RATE(JW), RPOM_CONCENTRATION(k - 1, i) * n.rpom_ratio(k - 1, i),
+                                  RPOM_CONCENTRATION(k, i) * n.rpom_ratio(k, i), k, i);
     ss(k, i) = FLUX_LPOM_DECAY_TO_RPOM(k, i) * n.lpom_ratio(k, i) + settling(k, i) -
                FLUX_RPOM_DECAY(k, i) * n.rpom_ratio(k, i) + macrophyte(k, i);
   });

@@ -6,14 +6,15 @@
 
 #include "common/named_views.h"
 #include "kinetics/organic_matter_terms.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
 void REFRACTORY_POM_KINETICS() {
   organic::clear(FLUX_RPOM_MACROPHYTE_MORTALITY);
   organic::each_cell([](int k, int i) {
-    FLUX_RPOM_NET_SETTLING(k, i) = POM_SETTLING_RATE(JW) * (RPOM_CONCENTRATION(k - 1, i) - RPOM_CONCENTRATION(k, i)) *
-                                   CELL_WIDTH(k, i) / CELL_AREA(k, i);
+    FLUX_RPOM_NET_SETTLING(k, i) =
+        net_settling(POM_SETTLING_RATE(JW), RPOM_CONCENTRATION(k - 1, i), RPOM_CONCENTRATION(k, i), k, i);
     FLUX_RPOM_MACROPHYTE_MORTALITY(k, i) = organic::macrophyte_sum(
         k, i, [](int m) { return MACROPHYTE_POM_FRACTION(m) * (1.0 - MACROPHYTE_LABILE_POM_FRACTION(m)); });
     RPOM_SOURCE_SINK(k, i) = FLUX_LPOM_DECAY_TO_RPOM(k, i) + FLUX_RPOM_NET_SETTLING(k, i) - FLUX_RPOM_DECAY(k, i) +

@@ -16,6 +16,7 @@
 #include "common/state_layout.h"
 #include "kinetics/kinetics_work.h"
 #include "kinetics/sediment_terms.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -37,8 +38,8 @@ void SEDIMENT_KINETICS() {
       // Algae that sink; rising groups give nothing.
       for (int j = 1; j <= NALGALGROUPS; ++j)
         if (ALGAL_GROUP_ON(j))
-          FLUX_SEDIMENT_ALGAL_SETTLING(k, i) +=
-              std::max(ALGAL_SETTLING_RATE(j), 0.0) * ALGAE_CONCENTRATION(k, i, j) * bottom;
+          FLUX_SEDIMENT_ALGAL_SETTLING(k, i) += cell_settling_velocity(std::max(ALGAL_SETTLING_RATE(j), 0.0), k, i) *
+                                                ALGAE_CONCENTRATION(k, i, j) * bottom;
 
       // Epiphyton at its settling velocity over the layer.
       double e = 0.0;
@@ -48,12 +49,12 @@ void SEDIMENT_KINETICS() {
       // CBOD, its oxygen demand turned into organic matter.
       for (int j = 1; j <= NCBODGROUPS; ++j)
         if (CBOD_GROUP_ON(j))
-          FLUX_SEDIMENT_CBOD_SETTLING(k, i) += std::max(CBOD_SETTLING_RATE(j), 0.0) * CBOD_CONCENTRATION(k, i, j) *
-                                               bottom / ORGANIC_MATTER_OXYGEN_RATIO(jw);
+          FLUX_SEDIMENT_CBOD_SETTLING(k, i) += cell_settling_velocity(std::max(CBOD_SETTLING_RATE(j), 0.0), k, i) *
+                                               CBOD_CONCENTRATION(k, i, j) * bottom / ORGANIC_MATTER_OXYGEN_RATIO(jw);
 
       // Particulate organic matter.
-      FLUX_SEDIMENT_LPOM_SETTLING(k, i) =
-          POM_SETTLING_RATE(jw) * (LPOM_CONCENTRATION(k, i) + RPOM_CONCENTRATION(k, i)) * bottom;
+      FLUX_SEDIMENT_LPOM_SETTLING(k, i) = cell_settling_velocity(POM_SETTLING_RATE(jw), k, i) *
+                                          (LPOM_CONCENTRATION(k, i) + RPOM_CONCENTRATION(k, i)) * bottom;
 
       // Down the slope: in from the cell above, out to the one below.
       const double d = sediment::downslope(k, i, kb, SED(k, i));

@@ -16,6 +16,7 @@
 #include "common/state_layout.h"
 #include "kinetics/kinetics_work.h"
 #include "kinetics/sediment_terms.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -29,8 +30,8 @@ void SEDIMENT_N_KINETICS() {
       const double bottom = BOTTOM_AREA_PER_VOLUME(k, i);
       for (int j = 1; j <= NALGALGROUPS; ++j)
         if (ALGAL_GROUP_ON(j))
-          FLUX_SEDIMENT_ALGAL_N_SETTLING(k, i) +=
-              std::max(ALGAL_SETTLING_RATE(j), 0.0) * ALGAL_N_FRACTION(j) * ALGAE_CONCENTRATION(k, i, j) * bottom;
+          FLUX_SEDIMENT_ALGAL_N_SETTLING(k, i) += cell_settling_velocity(std::max(ALGAL_SETTLING_RATE(j), 0.0), k, i) *
+                                                  ALGAL_N_FRACTION(j) * ALGAE_CONCENTRATION(k, i, j) * bottom;
       for (int j = 1; j <= NEPIPHYTONGROUPS; ++j)
         if (EPIPHYTON_ON(jw, j))
           FLUX_SEDIMENT_EPIPHYTON_N_SETTLING(k, i) += EPIPHYTON_POM_FRACTION(j) * EPIPHYTON_N_FRACTION(j) *
@@ -38,10 +39,10 @@ void SEDIMENT_N_KINETICS() {
                                                       EPIPHYTON_PER_VOLUME(k, i, j);
       for (int j = 1; j <= NCBODGROUPS; ++j)
         if (CBOD_GROUP_ON(j))
-          FLUX_SEDIMENT_CBOD_N_SETTLING(k, i) +=
-              std::max(CBOD_SETTLING_RATE(j), 0.0) * CBOD_N_CONCENTRATION(k, i, j) * bottom;
-      FLUX_SEDIMENT_N_LPOM_SETTLING(k, i) =
-          POM_SETTLING_RATE(jw) * (LPOM_N_CONCENTRATION(k, i) + RPOM_N_CONCENTRATION(k, i)) * bottom;
+          FLUX_SEDIMENT_CBOD_N_SETTLING(k, i) += cell_settling_velocity(std::max(CBOD_SETTLING_RATE(j), 0.0), k, i) *
+                                                 CBOD_N_CONCENTRATION(k, i, j) * bottom;
+      FLUX_SEDIMENT_N_LPOM_SETTLING(k, i) = cell_settling_velocity(POM_SETTLING_RATE(jw), k, i) *
+                                            (LPOM_N_CONCENTRATION(k, i) + RPOM_N_CONCENTRATION(k, i)) * bottom;
 
       const double d = sediment::downslope(k, i, kb, SEDN(k, i));
       FLUX_SEDIMENT_NET_N_SETTLING(k, i) = d_above - d;

@@ -14,6 +14,7 @@
 #include "common/state_layout.h"
 #include "kinetics/kinetics_work.h"
 #include "kinetics/sediment_terms.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -27,8 +28,8 @@ void SEDIMENT_P_KINETICS() {
       const double bottom = BOTTOM_AREA_PER_VOLUME(k, i);
       for (int j = 1; j <= NALGALGROUPS; ++j)
         if (ALGAL_GROUP_ON(j))
-          FLUX_SEDIMENT_ALGAL_P_SETTLING(k, i) +=
-              std::max(ALGAL_SETTLING_RATE(j), 0.0) * ALGAL_P_FRACTION(j) * ALGAE_CONCENTRATION(k, i, j) * bottom;
+          FLUX_SEDIMENT_ALGAL_P_SETTLING(k, i) += cell_settling_velocity(std::max(ALGAL_SETTLING_RATE(j), 0.0), k, i) *
+                                                  ALGAL_P_FRACTION(j) * ALGAE_CONCENTRATION(k, i, j) * bottom;
       for (int j = 1; j <= NEPIPHYTONGROUPS; ++j)
         if (EPIPHYTON_ON(jw, j))
           FLUX_SEDIMENT_EPIPHYTON_P_SETTLING(k, i) += EPIPHYTON_POM_FRACTION(j) * EPIPHYTON_P_FRACTION(j) *
@@ -36,10 +37,10 @@ void SEDIMENT_P_KINETICS() {
                                                       EPIPHYTON_PER_VOLUME(k, i, j);
       for (int j = 1; j <= NCBODGROUPS; ++j)
         if (CBOD_GROUP_ON(j))
-          FLUX_SEDIMENT_CBOD_P_SETTLING(k, i) +=
-              std::max(CBOD_SETTLING_RATE(j), 0.0) * CBOD_P_CONCENTRATION(k, i, j) * bottom;
-      FLUX_SEDIMENT_P_LPOM_SETTLING(k, i) =
-          POM_SETTLING_RATE(jw) * (LPOM_P_CONCENTRATION(k, i) + RPOM_P_CONCENTRATION(k, i)) * bottom;
+          FLUX_SEDIMENT_CBOD_P_SETTLING(k, i) += cell_settling_velocity(std::max(CBOD_SETTLING_RATE(j), 0.0), k, i) *
+                                                 CBOD_P_CONCENTRATION(k, i, j) * bottom;
+      FLUX_SEDIMENT_P_LPOM_SETTLING(k, i) = cell_settling_velocity(POM_SETTLING_RATE(jw), k, i) *
+                                            (LPOM_P_CONCENTRATION(k, i) + RPOM_P_CONCENTRATION(k, i)) * bottom;
 
       const double d = sediment::downslope(k, i, kb, SEDP(k, i));
       FLUX_SEDIMENT_NET_P_SETTLING(k, i) = d_above - d;

@@ -1,6 +1,7 @@
 // Suspended-solids group n: source/sink of every active cell of the branch,
 // g/m^3/s. The solids settle at their velocity (m/s) through the cell floors;
-// what leaves the bottom cell leaves the water. Where resuspension is on, the
+// what leaves the bottom cell leaves the water, and no cell gives more than it
+// holds within one step. Where resuspension is on, the
 // wind waves of each segment (height m, period s, from the wind speed m/s, the
 // fetch m along the wind and the depth of the surface layer's floor) stir the
 // floor of each cell with an orbital velocity (cm/s) whose shear stress above
@@ -15,6 +16,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -95,11 +97,18 @@ void SUSPENDED_SOLIDS_KINETICS(int n) {
         const double floor = k == kb ? CELL_WIDTH(k, i) : CELL_WIDTH(k, i) - CELL_WIDTH(k + 1, i);
         r = e * SEGMENT_LENGTH(i) * floor / CELL_VOLUME(k, i);
       }
-      ss(k, i, n) = ws * (x(k - 1, i, n) - x(k, i, n)) * CELL_WIDTH(k, i) / CELL_AREA(k, i) + r;
+      // Settling, each cell giving at most its content in one step.
+      ss(k, i, n) = net_settling(ws, x(k - 1, i, n), x(k, i, n), k, i) + r;
     }
 
-    // The bottom cell again, over the nominal layer height.
-    ss(kb, i, n) = ws * (x(kb - 1, i, n) - x(kb, i, n)) / LAYER_HEIGHT(kb, jw) + r;
+    // The bottom cell again, over the nominal layer height, which also bounds
+    // what leaves it into the bed.
+    const double w_in = kb > kt ? cell_settling_velocity(ws, kb - 1, i) : ws;
+    const double w_out = bounded_velocity(ws, LAYER_HEIGHT(kb, jw));
+    if (w_in == ws && w_out == ws)
+      ss(kb, i, n) = ws * (x(kb - 1, i, n) - x(kb, i, n)) / LAYER_HEIGHT(kb, jw) + r;
+    else
+      ss(kb, i, n) = (w_in * x(kb - 1, i, n) - w_out * x(kb, i, n)) / LAYER_HEIGHT(kb, jw) + r;
   }
 }
 

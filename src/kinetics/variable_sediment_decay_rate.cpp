@@ -14,6 +14,7 @@
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "kinetics/kinetics_work.h"
+#include "kinetics/settling_bound.h"
 
 namespace tv {
 
@@ -27,7 +28,8 @@ void VARIABLE_SEDIMENT_DECAY_RATE() {
       double r = 0.0;  // the same, weighted by its decay rate
       for (int j = 1; j <= NALGALGROUPS; ++j)
         if (ALGAL_GROUP_ON(j)) {
-          const double x = std::max(ALGAL_SETTLING_RATE(j), 0.0) * ALGAE_CONCENTRATION(k, i, j) * bottom;
+          const double x = cell_settling_velocity(std::max(ALGAL_SETTLING_RATE(j), 0.0), k, i) *
+                           ALGAE_CONCENTRATION(k, i, j) * bottom;
           r += x * LPOM_DECAY_RATE(jw);
           s += x;
         }
@@ -40,14 +42,16 @@ void VARIABLE_SEDIMENT_DECAY_RATE() {
         }
       for (int j = 1; j <= NCBODGROUPS; ++j)
         if (CBOD_GROUP_ON(j)) {
-          const double x = std::max(CBOD_SETTLING_RATE(j), 0.0) * CBOD_CONCENTRATION(k, i, j) * bottom *
-                           CBOD_OXYGEN_RATIO(j) / ORGANIC_MATTER_OXYGEN_RATIO(jw);
+          const double x = cell_settling_velocity(std::max(CBOD_SETTLING_RATE(j), 0.0), k, i) *
+                           CBOD_CONCENTRATION(k, i, j) * bottom * CBOD_OXYGEN_RATIO(j) /
+                           ORGANIC_MATTER_OXYGEN_RATIO(jw);
           r += x * CBOD_DECAY_RATE(k, i, j);
           s += x;
         }
-      r += POM_SETTLING_RATE(jw) *
+      r += cell_settling_velocity(POM_SETTLING_RATE(jw), k, i) *
            (LPOM_CONCENTRATION(k, i) * LPOM_DECAY_RATE(jw) + RPOM_CONCENTRATION(k, i) * RPOM_DECAY_RATE(jw)) * bottom;
-      s += POM_SETTLING_RATE(jw) * (LPOM_CONCENTRATION(k, i) + RPOM_CONCENTRATION(k, i)) * bottom;
+      s += cell_settling_velocity(POM_SETTLING_RATE(jw), k, i) * (LPOM_CONCENTRATION(k, i) + RPOM_CONCENTRATION(k, i)) *
+           bottom;
       // The masses of the step.
       r = r * DLT;
       s = s * DLT;

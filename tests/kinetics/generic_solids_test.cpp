@@ -134,6 +134,55 @@ TEST(GenericConstituent, ARisingConstituentGathersAtTheSurfaceWithItsMass) {
   EXPECT_NEAR(mass, 5.0, 1e-13);
 }
 
+TEST(GenericConstituent, AVelocityBeyondACellPerStepMovesAtMostTheCellsContent) {
+  // Five 1 m cells at 1 g/m^3 and steps of 3600 s, against velocities that
+  // would carry 42 m (1000 m/day) or far more through a face within one
+  // step: each cell gives at most what it holds, so the content moves one
+  // cell per step, rising to the surface cell or settling out through the
+  // bed, and no value leaves [0, 5].
+  struct Case {
+    const char* name;
+    bool solids;
+    double per_day;
+  };
+  for (const Case& c : {Case{"rising 1000 m/day", false, -1000.0}, Case{"rising 1e30 m/day", false, -1.0e30},
+                        Case{"settling 1000 m/day", false, 1000.0}, Case{"settling 1e30 m/day", false, 1.0e30},
+                        Case{"solids settling 1e30 m/day", true, 1.0e30}}) {
+    SCOPED_TRACE(c.name);
+    KineticsBranch b(1, 1.0, {10.0, 10.0, 10.0, 10.0, 10.0}, 1000.0, {.generic = 1, .suspended_solids = 1});
+    const int jc = c.solids ? SUSPENDED_SOLIDS_FIRST_INDEX : GENERIC_FIRST_INDEX;
+    if (c.solids)
+      SOLIDS_SETTLING_RATE(1) = c.per_day / DAY;
+    else
+      GENERIC_SETTLING_RATE(1) = c.per_day / DAY;
+    fill(jc, 1.0);
+    double previous = 5.0;
+    for (int n = 1; n <= 6; ++n) {
+      if (c.solids)
+        SUSPENDED_SOLIDS_KINETICS(1);
+      else
+        GENERIC_CONSTITUENT_KINETICS(1);
+      still_water_step();
+      double mass = 0.0;
+      for (int k = 2; k <= 6; ++k) {
+        const double x = CONSTITUENT_CONCENTRATION_NEW(k, 2, jc);
+        EXPECT_TRUE(x >= -1e-12 && x <= 5.0 + 1e-12) << "step " << n << " layer " << k << ": " << x;
+        mass += x;
+      }
+      if (c.per_day < 0.0)
+        EXPECT_NEAR(mass, 5.0, 1e-12) << "step " << n;
+      else
+        EXPECT_LE(mass, previous + 1e-12) << "step " << n;
+      previous = mass;
+    }
+    // All of it in the surface cell, or all of it gone through the bed.
+    if (c.per_day < 0.0)
+      EXPECT_NEAR(CONSTITUENT_CONCENTRATION_NEW(2, 2, jc), 5.0, 1e-12);
+    else
+      EXPECT_NEAR(previous, 0.0, 1e-12);
+  }
+}
+
 TEST(SuspendedSolids, AStillColumnLosesWhatSettlesOutOfItsBottomCell) {
   for (int layers : {4, 1}) {
     SCOPED_TRACE(layers);

@@ -23,6 +23,7 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
+#include "model/non_finite_state.h"
 #include "setup/setup_phases.h"
 
 namespace tv {
@@ -43,8 +44,10 @@ void times_step(const A& from, B& to, double dlt) {
 
 // Step 3.2: the surface-layer thickness at each downstream face of the branch,
 // then the new level of every cell of the branch and its boundary segments
-// becomes the old one and the saved copy.
-void close_branch(int jb) {
+// becomes the old one and the saved copy. On the way, whether the surface,
+// the velocities and the temperatures are all finite numbers.
+bool close_branch(int jb) {
+  bool finite = true;
   const int kt = KT;
   const int iu = BRANCH_UP_SEGMENT(jb);
   const int id = BRANCH_DOWN_SEGMENT(jb);
@@ -54,8 +57,10 @@ void close_branch(int jb) {
                                                   SEGMENT_LENGTH(i);
   FACE_LAYER_THICKNESS(kt, id + 1) = H1(kt, id + 1);
 
-  for (int i = CUS(jb) - 1; i <= id + 1; ++i)
+  for (int i = CUS(jb) - 1; i <= id + 1; ++i) {
+    finite &= std::isfinite(ELWS(i)) & std::isfinite(Z(i));
     for (int k = kt; k <= KBOT(i); ++k) {
+      finite &= std::isfinite(U(k, i)) & std::isfinite(W(k, i)) & std::isfinite(T1(k, i));
       CELL_SOURCE_FLOW(k, i) = 0.0;
       HEAT_SOURCE(k, i) = 0.0;
       SU(k, i) = U(k, i);
@@ -69,34 +74,47 @@ void close_branch(int jb) {
       SAVED_LAYER_CENTRE_DISTANCE(k, i) = LAYER_CENTRE_DISTANCE(k, i);
       SAVED_FACE_LAYER_THICKNESS(k, i) = FACE_LAYER_THICKNESS(k, i);
     }
+  }
+  return finite;
 }
 
 // Step 4.2: the constituents of the branch move to the old level; the new
 // concentrations that transport left negative count as 0 from now on, while
-// the old level keeps them as computed.
-void close_branch_constituents(int jw, int jb) {
+// the old level keeps them as computed. On the way, whether they and the
+// epiphyton and sediment pools are all finite numbers.
+bool close_branch_constituents(int jw, int jb) {
+  bool finite = true;
   const int kt = KT;
   for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
     const int cn = ACTIVE_CONSTITUENT_LIST(n);
     for (int i = BRANCH_UP_SEGMENT(jb) - 1; i <= BRANCH_DOWN_SEGMENT(jb) + 1; ++i)
       for (int k = kt; k <= KBOT(i); ++k) {
         for (int e = 1; e <= NEPIPHYTONGROUPS; ++e)
-          if (EPIPHYTON_ON(jw, e)) EPI(k, i, e) = std::max(EPI(k, i, e), 0.0);
+          if (EPIPHYTON_ON(jw, e)) {
+            finite &= std::isfinite(EPI(k, i, e));
+            EPI(k, i, e) = std::max(EPI(k, i, e), 0.0);
+          }
         if (SEDIMENT_ON(jw)) {
+          finite &= std::isfinite(SED(k, i)) & std::isfinite(SEDP(k, i)) & std::isfinite(SEDN(k, i)) &
+                    std::isfinite(SEDC(k, i));
           SED(k, i) = std::max(SED(k, i), 0.0);
           SEDP(k, i) = std::max(SEDP(k, i), 0.0);
           SEDN(k, i) = std::max(SEDN(k, i), 0.0);
           SEDC(k, i) = std::max(SEDC(k, i), 0.0);
         }
+        finite &= std::isfinite(CONSTITUENT_CONCENTRATION_NEW(k, i, cn));
         BOUNDARY_SOURCE_SINK(k, i, cn) = 0.0;
         CONSTITUENT_CONCENTRATION_OLD(k, i, cn) = CONSTITUENT_CONCENTRATION_NEW(k, i, cn);
         CONSTITUENT_CONCENTRATION(k, i, cn) = std::max(CONSTITUENT_CONCENTRATION_NEW(k, i, cn), 0.0);
       }
   }
+  return finite;
 }
 
-// Step 5: the macrophyte copies from which a rejected attempt starts again.
-void save_macrophytes() {
+// Step 5: the macrophyte copies from which a rejected attempt starts again,
+// and whether the plants are all finite numbers.
+bool save_macrophytes() {
+  bool finite = true;
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     const int kt = WATERBODY_SURFACE_LAYER(jw);
     for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
@@ -104,6 +122,7 @@ void save_macrophytes() {
       for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
         for (int i = BRANCH_UP_SEGMENT(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
           for (int k = kt; k <= KBOT(i); ++k) {
+            finite &= std::isfinite(MAC(k, i, m));
             MACROPHYTE_CONCENTRATION_SAVED(k, i, m) = MAC(k, i, m);
             for (int j = 1; j <= NLAYERS; ++j) {
               MACROPHYTE_COLUMN_CONCENTRATION_SAVED(j, k, i, m) = MACROPHYTE_COLUMN_CONCENTRATION(j, k, i, m);
@@ -112,6 +131,7 @@ void save_macrophytes() {
           }
     }
   }
+  return finite;
 }
 
 }  // namespace
@@ -148,6 +168,7 @@ void ultimate_vertical_weights(int jw) {
 }
 
 void END_OF_STEP_UPDATE() {
+  bool finite = true;
   // 1. Saved copies of the surface.
   copy_whole(Z, SZ);
   copy_whole(ELWS, SAVED_ELWS);
@@ -168,8 +189,13 @@ void END_OF_STEP_UPDATE() {
     ELKT(jw) = ELWS(BRANCH_DOWN_SEGMENT(FIRST_BRANCH(jw)));
     for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
       BRANCH_INDEX = jb;
-      close_branch(jb);
+      finite &= close_branch(jb);
     }
+  }
+  // A state that is not a number ends the run before it reaches any output.
+  if (!finite) {
+    REPORT_NON_FINITE_STATE();
+    return;
   }
 
   // 4. Constituents: head-boundary masses over the step and the new level.
@@ -179,12 +205,19 @@ void END_OF_STEP_UPDATE() {
     for (int jw = 1; jw <= NWATERBODIES; ++jw) {
       JW = jw;
       KT = WATERBODY_SURFACE_LAYER(jw);
-      for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) close_branch_constituents(jw, jb);
+      for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) finite &= close_branch_constituents(jw, jb);
+    }
+    if (!finite) {
+      REPORT_NON_FINITE_STATE();
+      return;
     }
   }
 
   // 5. Macrophytes.
-  save_macrophytes();
+  if (!save_macrophytes()) {
+    REPORT_NON_FINITE_STATE();
+    return;
+  }
 
   // 6. Vertical transport weights.
   for (int jw = 1; jw <= NWATERBODIES; ++jw)

@@ -189,6 +189,8 @@ void time_loop(RunOperations& ops, Dialog* dialog) {
     if (ERROR_STOP) return;
     ops.check_balances();
     ops.end_of_step_update();
+    // A state that is not a finite number ends the run before any output.
+    if (ERROR_STOP) return;
     ops.write_outputs();
     if (ERROR_STOP) return;
     screen_update(ops, dialog);

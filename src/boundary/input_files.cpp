@@ -214,8 +214,10 @@ int32_t next_unit() {
 UnitFile& file_on(int32_t unit) { return *units::get(unit); }
 
 // Values that no record may give below 0: a negative wind speed makes the
-// evaporation's wind function not a number, and a negative precipitation rate
-// would draw water out of the surface as if it fell.
+// evaporation's wind function not a number, a negative precipitation rate
+// would draw water out of the surface as if it fell, a negative sheltering
+// coefficient turns the wind against itself, and a negative structure outflow
+// would pour water into the reservoir through its outlet.
 struct NonNegativeValue {
   std::string_view name;
   std::string_view what;
@@ -223,29 +225,47 @@ struct NonNegativeValue {
 constexpr NonNegativeValue NON_NEGATIVE_VALUES[] = {
     {"WIND_SPEED_NEXT", "a wind speed must not be negative"},
     {"PR_NEXT", "a precipitation rate must not be negative"},
+    {"WIND_SHELTER_NEXT", "a wind-sheltering coefficient must not be negative"},
+    {"QSTR_NEXT", "a structure outflow must not be negative"},
 };
 
 // Refuse a negative value of the record just read from unit where its name
-// asks for it. These values stand on a record's first line.
-void refuse_negative_values(int32_t unit, NameList names) {
+// asks for it, naming the line and the field that hold it.
+void refuse_negative_values(int32_t unit, RecordLayout layout, NameList names) {
   if (names.empty()) return;
   for (std::size_t j = 0; j < record.values.size(); ++j) {
     const std::string_view name = names[std::min(j, names.size() - 1)];
     for (const NonNegativeValue& v : NON_NEGATIVE_VALUES)
       if (name == v.name && record.values[j] < 0.0) {
-        const int first = record_value_column(static_cast<int>(j));
-        raise_input_error(file_on(unit).path(), record.line_number, first, first + 7, name, v.what,
-                          field_text(record.first_line, first, 8));
+        const bool over_lines = layout == LIST_OVER_LINES;
+        const std::size_t line = over_lines ? j / VALUES_PER_LINE : 0;
+        const int field = static_cast<int>(over_lines ? j % VALUES_PER_LINE : j);
+        const int first = record_value_column(field);
+        const std::string& text = line < record.lines.size() ? record.lines[line] : record.first_line;
+        raise_input_error(file_on(unit).path(), record.line_number + static_cast<int>(line), first, first + 7, name,
+                          v.what, field_text(text, first, 8));
       }
   }
 }
 
-// The first record of a file, into day and record; a file without any record
-// is an input error.
+// A run that starts before the first record of a time-varying file would
+// extrapolate its inputs backwards from the first two records: refused at
+// the start, naming the file, its first day and the start day.
+void refuse_start_before_first_record(const UnitFile& f, std::string_view day_name) {
+  if (JDAY >= record.day) return;
+  raise_input_error(f.path(), record.line_number, 1, 8, day_name,
+                    "the run starts on day " + day_text(JDAY) + ", before the first record of the file, of day " +
+                        day_text(record.day),
+                    field_text(record.first_line, 1, 8));
+}
+
+// The first record of a file, into day and record; a file without any record,
+// or whose first record lies after the start of the run, is an input error.
 void read_first_record(int32_t unit, RecordLayout layout, int nvalues, std::string_view day_name, NameList names,
                        double& day) {
   read_input_record(file_on(unit), layout, nvalues, day_name, names, record, AtEnd::first_record);
-  refuse_negative_values(unit, names);
+  refuse_start_before_first_record(file_on(unit), day_name);
+  refuse_negative_values(unit, layout, names);
   day = record.day;
 }
 void read_first_record(int32_t unit, RecordLayout layout, int nvalues, std::string_view day_name, Names names,
@@ -264,7 +284,7 @@ bool read_next_record(int32_t unit, RecordLayout layout, int nvalues, std::strin
     warn_input_file_ended(f, last_day);
     return false;
   }
-  refuse_negative_values(unit, names);
+  refuse_negative_values(unit, layout, names);
   next_day = record.day;
   return true;
 }
@@ -458,6 +478,8 @@ bool read_profile_group(const HeadSide& s, int32_t jb, AtEnd at_end_first, std::
       warn_input_file_ended(f, last_day);
       return false;
     }
+    // The file's very first record: the run must not start before it.
+    if (p == 0 && at_end_first == AtEnd::first_record) refuse_start_before_first_record(f, day_name);
     day = record.day;
     profiles.push_back(record.values);
   }

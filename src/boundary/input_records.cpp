@@ -67,6 +67,7 @@ bool read_input_record(UnitFile& f, RecordLayout layout, int nvalues, std::strin
   r.values.assign(static_cast<std::size_t>(nvalues), 0.0);
   r.line_number = f.line_number();
   r.first_line = line;
+  r.lines.push_back(line);
   LineSource src{f.path(), f.line_number(), line};
   r.day = read_real_field(src, 1, FIELD_WIDTH, day_name);
 
@@ -87,6 +88,7 @@ bool read_input_record(UnitFile& f, RecordLayout layout, int nvalues, std::strin
           if (!f.read_line(line))
             raise_input_error(f.path(), f.line_number() + 1, value_column(0), value_column(0) + FIELD_WIDTH - 1,
                               name_of(value_names, j), "the file ends inside a record", "");
+          r.lines.push_back(line);
           src = LineSource{f.path(), f.line_number(), line};
         }
         r.values[static_cast<std::size_t>(j)] =

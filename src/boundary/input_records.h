@@ -41,9 +41,11 @@ enum class AtEnd {
 struct InputRecord {
   double day = 0.0;
   std::vector<double> values;
-  // The record's first line and its number, for messages on its values.
+  // The record's first line and its number, for messages on its values, and
+  // every line of the record, the first one first.
   int line_number = 0;
   std::string first_line;
+  std::vector<std::string> lines;
 };
 
 // Column of the first field that holds value j (0-based) of a record's first line.

@@ -251,7 +251,9 @@ TEST_F(Inputs, UnitOrderOfEveryFamily) {
 // the value in force instead of dividing by zero; so does a file that ended.
 TEST_F(Inputs, SameDayRecordsAndEndedFilesHoldTheValueInForce) {
   m.build();
-  m.write_surface_files({{5.0, 10.0, 5.0, 2.0, 1.0, 3.0}, {5.0, 20.0, 5.0, 2.0, 1.0, 3.0}});
+  // The run starts on the first record's day (an earlier start is refused).
+  m.write_surface_files(
+      {{1.0, 10.0, 5.0, 2.0, 1.0, 3.0}, {5.0, 15.0, 5.0, 2.0, 1.0, 3.0}, {5.0, 20.0, 5.0, 2.0, 1.0, 3.0}});
   METEOROLOGY_INTERPOLATE(1) = true;
   open_and_read(1.0);
   INTERPOLATE_INPUTS();

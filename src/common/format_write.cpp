@@ -25,7 +25,10 @@ namespace tv {
 
 namespace {
 
-std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 1), '*'); }
+std::string stars(int w) {
+  ++TEXT_FIELD_OVERFLOWS;
+  return std::string(static_cast<std::size_t>(w > 0 ? w : 1), '*');
+}
 
 // s right-justified in w columns, or w asterisks when it does not fit; w = 0
 // keeps s as it stands (the minimal-width forms).

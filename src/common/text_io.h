@@ -109,6 +109,11 @@ class FortranFormat {
 // Convenience: write one statement with the given format text.
 std::string fortran_write(std::string_view format, const std::vector<FormatValue>& values);
 
+// The number of fields written as asterisks (a value too wide for its field)
+// on this thread since the count was last cleared; the output files' writes
+// read and clear it to warn about such a field once per file.
+inline thread_local int64_t TEXT_FIELD_OVERFLOWS = 0;
+
 // Single-field edit descriptors, the text of one field without a line end.
 // e = 0: the exponent without its own width (two digits, as above); scale is
 // the kP factor in force; m = -1: Iw without a minimum of digits; w = 0 for I,

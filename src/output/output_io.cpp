@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "common/errors.h"
 #include "common/run_state.h"
@@ -15,7 +16,29 @@
 
 namespace tv {
 
+namespace {
+
+// The units whose files have had their warning about a field of asterisks in
+// this run; a file opened anew may warn again.
+std::set<int> overflow_warned;
+
+// A value too wide for its field was written into text as asterisks: the
+// first time in a file, one warning names the file, the column of the field
+// within its line and the day.
+void warn_field_overflow(int unit, const UnitFile& f, std::string_view text) {
+  const std::size_t at = text.find('*');
+  if (at == std::string_view::npos || overflow_warned.count(unit) != 0) return;
+  overflow_warned.insert(unit);
+  const std::size_t line_start = at == 0 ? 0 : text.rfind('\n', at - 1);
+  const std::size_t column = line_start == std::string_view::npos || at == 0 ? at + 1 : at - line_start;
+  write_warning("Output file " + f.path() + ": a value too wide for its field, written as asterisks at column " +
+                std::to_string(column) + " on day " + edit_F(JDAY, 0, 3));
+}
+
+}  // namespace
+
 UnitFile* open_output_file(int unit, const std::string& name, bool append) {
+  overflow_warned.erase(unit);
   errno = 0;
   UnitFile* f = units::open(unit, name, append ? FileMode::append : FileMode::write);
   if (!f) {
@@ -31,6 +54,10 @@ bool write_output(int unit, std::string_view text) {
   UnitFile* f = units::get(unit);
   if (!f) return false;
   if (f->failed()) return false;  // reported at its first failure
+  if (TEXT_FIELD_OVERFLOWS != 0) {
+    TEXT_FIELD_OVERFLOWS = 0;
+    warn_field_overflow(unit, *f, text);
+  }
   if (f->write(text) && f->flush()) return true;
   const int err = errno;
   model_error("Could not write the output file " + f->path() + (err != 0 ? ": " + std::string(std::strerror(err)) : ""));

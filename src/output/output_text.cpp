@@ -100,7 +100,10 @@ std::string cell(std::string_view format, const FormatValue& value, Kind wanted,
   if (!engine) return stars;
   std::string text = engine->write({value});
   if (!text.empty() && text.back() == '\n') text.pop_back();
-  if (text.find('\n') != std::string::npos || static_cast<int>(text.size()) > width) return stars;
+  if (text.find('\n') != std::string::npos || static_cast<int>(text.size()) > width) {
+    ++TEXT_FIELD_OVERFLOWS;
+    return stars;
+  }
   text.resize(static_cast<size_t>(width), ' ');
   return text;
 }

@@ -77,6 +77,7 @@ std::string withdrawal_value_text(double v) {
     // A negative value does not fit: four asterisks where the magnitude takes
     // the fixed form (which ends in four blanks), eight in the exponent form.
     const std::string m = edit_G(-v, 8, 3);
+    ++TEXT_FIELD_OVERFLOWS;
     return m.substr(4) == "    " ? "    ****" : "********";
   }
   return right_justified(edit_G(v, 8, 3));

@@ -15,6 +15,14 @@ extern "C" void on_interrupt(int) { tv::STOP_REQUESTED.store(true); }
 }  // namespace
 
 int main() {
+  // The start action's fresh flags come first and the interrupt handler
+  // right after them, before anything that takes time: from here on a Ctrl-C
+  // is never lost and never kills the process, but stops the run at its next
+  // step head.
+  tv::STOP_REQUESTED.store(false);
+  tv::RESTART_REQUESTED.store(false);
+  std::signal(SIGINT, on_interrupt);
+
   tv::Dialog dialog;
   dialog.on_text = [](int id, const std::string& text) {
     if (id == tv::control::STATUS) {
@@ -23,11 +31,7 @@ int main() {
     }
   };
 
-  std::signal(SIGINT, on_interrupt);
-
-  // The start action: fresh flags, cleared fields, the model thread.
-  tv::STOP_REQUESTED.store(false);
-  tv::RESTART_REQUESTED.store(false);
+  // The start action: cleared fields, the model thread.
   tv::CLEAR_STATUS(&dialog);
   std::thread model(tv::RUN_MODEL, &dialog);
   model.join();

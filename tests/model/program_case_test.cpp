@@ -100,5 +100,50 @@ TEST(CaseProgram, InterruptStopsTheRunAfterItsStep) {
   EXPECT_FALSE(exists("tv.err"));
 }
 
+// Whether process pid catches SIGINT (its handler is installed).
+bool catches_interrupt(pid_t pid) {
+  const std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+  const std::size_t at = status.find("SigCgt:");
+  if (at == std::string::npos) return false;
+  const unsigned long long mask = std::stoull(status.substr(at + 7), nullptr, 16);
+  return (mask >> (SIGINT - 1)) & 1ULL;
+}
+
+// Ctrl-C at the first moment the program can take it, long before its first
+// step: it is never lost (the program clears its stop flag before it
+// installs the handler), the run stops at its first step head with the
+// initial state in rso.opt, and the program exits with status 0.
+TEST(CaseProgram, InterruptAtTheStartStopsTheRunCleanly) {
+  using namespace tv::testing;
+  ScratchDir dir;
+  for (const auto& f : std::filesystem::directory_iterator(TV_EXAMPLES_DIR "/reservoir"))
+    std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
+  pid_t pid = fork();
+  if (pid == 0) {
+    FILE* f = std::freopen("program-output.txt", "w", stdout);
+    (void)f;
+    execl(TV_PROGRAM, TV_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int n = 0; n < 20000 && !catches_interrupt(pid); ++n) usleep(100);
+  ASSERT_TRUE(catches_interrupt(pid));
+  kill(pid, SIGINT);
+  int status = 0;
+  for (int n = 0; n < 600 && waitpid(pid, &status, WNOHANG) == 0; ++n) usleep(50000);
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the run did not stop after the interrupt";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string out = read_file("program-output.txt");
+  EXPECT_EQ(out.rfind("Executing\nExecution stopped at ", 0), 0u) << out;
+  EXPECT_TRUE(exists("rso.opt"));
+  EXPECT_FALSE(exists("tv.err"));
+  // No step was taken: the snapshot holds no step after the start.
+  EXPECT_EQ(read_file("tsr_1_seg9.opt").find("    60.042"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tv

@@ -257,16 +257,22 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::reject() { close_request(); }
 
+void INSTALL_TERMINATION_HANDLER() {
+  if (signal_pipe[0] >= 0) return;
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction sa {};
+  sa.sa_handler = on_termination_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool TERMINATION_SIGNAL_ARRIVED() { return termination_signal.load(); }
+
 void DialogWindow::watch_termination_signals() {
-  if (signal_pipe[0] < 0) {
-    if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    struct sigaction sa {};
-    sa.sa_handler = on_termination_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-  }
+  INSTALL_TERMINATION_HANDLER();
+  if (signal_pipe[0] < 0) return;
   signal_notifier_ = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, this);
   QObject::connect(signal_notifier_, &QSocketNotifier::activated, this, [this] {
     char buffer[16];

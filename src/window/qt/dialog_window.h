@@ -72,6 +72,14 @@ class DialogWindow : public QDialog {
   QSocketNotifier* signal_notifier_ = nullptr;
 };
 
+// SIGINT and SIGTERM caught from the first moment of the program: each only
+// marks itself and wakes the window's event loop (once there is one), which
+// turns it into a close request. Installed once; later calls do nothing.
+void INSTALL_TERMINATION_HANDLER();
+
+// Whether a SIGINT or SIGTERM has arrived that no close request has taken yet.
+bool TERMINATION_SIGNAL_ARRIVED();
+
 // Whether the X display can be opened (a window program needs one). The
 // probe keeps its connection until it is destroyed: an X server may reset
 // when its last client leaves, and would then refuse the toolkit's own

@@ -4,10 +4,14 @@
 // run the window ended, non-zero when none ended.
 #include <QApplication>
 
+#include "window/qt/dialog_window.h"
 #include "window/qt/run_status_window.h"
 #include "window/run_status_window.h"
 
 int main(int argc, char** argv) {
+  // Ctrl-C and SIGTERM are caught before anything else: starting the toolkit
+  // takes long enough for an interrupt to arrive in between.
+  tv::INSTALL_TERMINATION_HANDLER();
   std::unique_ptr<QApplication> app = tv::START_WINDOW_TOOLKIT(argc, argv);
   if (!app) return 2;
   tv::RUN_STATUS_WINDOW();

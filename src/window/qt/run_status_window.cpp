@@ -36,6 +36,13 @@ std::unique_ptr<DialogWindow> BUILD_RUN_STATUS_WINDOW(Dialog* dialog) {
 }
 
 void RUN_STATUS_WINDOW() {
+  // An interrupt while the program was still starting: no run is begun, so
+  // none is left without its end and no restart file is written.
+  if (TERMINATION_SIGNAL_ARRIVED()) {
+    std::fputs("tarnvale-window: interrupted before the run started; no run was made and no restart file written\n",
+               stderr);
+    return;
+  }
   std::unique_ptr<DialogWindow> window = BUILD_RUN_STATUS_WINDOW(&RUN_STATUS_DIALOG);
   window->watch_termination_signals();
   // 6-7.

@@ -186,6 +186,36 @@ TEST(CaseWindowProgram, WithoutADisplayItNamesTheTerminalProgramAndExitsNonZero)
   EXPECT_FALSE(fs::exists("snp.opt"));
 }
 
+// Whether process pid catches SIGINT (its handler is installed).
+bool catches_interrupt(pid_t pid) {
+  const std::string status = read_file("/proc/" + std::to_string(pid) + "/status");
+  const std::size_t at = status.find("SigCgt:");
+  if (at == std::string::npos) return false;
+  return (std::stoull(status.substr(at + 7), nullptr, 16) >> (SIGINT - 1)) & 1ULL;
+}
+
+// Ctrl-C while the window program is still starting its toolkit: it is
+// caught from the first moment, no run is begun, nothing is written into the
+// case's directory (no rso.opt either), and the program says why it ends.
+TEST(CaseWindowProgram, AnInterruptBeforeTheRunEndsWithoutARunAndSaysSo) {
+  ScratchDir scratch;
+  const fs::path dir = scratch.path() / "case";
+  fs::create_directory(dir);
+  copy_example(dir);
+  const auto inputs = comparable(dir, {});
+  const pid_t pid = start_program(TV_WINDOW_PROGRAM, dir, {}, scratch.path() / "stderr.txt");
+  // Polled closely: the toolkit's start takes far longer than one poll.
+  for (int n = 0; n < 150000 && !catches_interrupt(pid); ++n) usleep(200);
+  ASSERT_TRUE(catches_interrupt(pid));
+  kill(pid, SIGINT);
+  const Ended e = wait_for(pid, 60.0);
+  EXPECT_TRUE(e.exited);
+  EXPECT_NE(e.status, 0);  // no run ended
+  EXPECT_NE(read_file((scratch.path() / "stderr.txt").string()).find("interrupted before the run started"),
+            std::string::npos);
+  EXPECT_EQ(comparable(dir, {}), inputs);
+}
+
 TEST(CaseWindowProgram, TheTerminalProgramLinksNoToolkit) {
   const std::string libraries = command_output(std::string("ldd ") + TV_PROGRAM);
   ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;

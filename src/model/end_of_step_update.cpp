@@ -58,9 +58,12 @@ bool close_branch(int jb) {
   FACE_LAYER_THICKNESS(kt, id + 1) = H1(kt, id + 1);
 
   for (int i = CUS(jb) - 1; i <= id + 1; ++i) {
-    finite &= std::isfinite(ELWS(i)) & std::isfinite(Z(i));
+    finite &= std::isfinite(ELWS(i));
+    finite &= std::isfinite(Z(i));
     for (int k = kt; k <= KBOT(i); ++k) {
-      finite &= std::isfinite(U(k, i)) & std::isfinite(W(k, i)) & std::isfinite(T1(k, i));
+      finite &= std::isfinite(U(k, i));
+      finite &= std::isfinite(W(k, i));
+      finite &= std::isfinite(T1(k, i));
       CELL_SOURCE_FLOW(k, i) = 0.0;
       HEAT_SOURCE(k, i) = 0.0;
       SU(k, i) = U(k, i);
@@ -95,8 +98,10 @@ bool close_branch_constituents(int jw, int jb) {
             EPI(k, i, e) = std::max(EPI(k, i, e), 0.0);
           }
         if (SEDIMENT_ON(jw)) {
-          finite &= std::isfinite(SED(k, i)) & std::isfinite(SEDP(k, i)) & std::isfinite(SEDN(k, i)) &
-                    std::isfinite(SEDC(k, i));
+          finite &= std::isfinite(SED(k, i));
+          finite &= std::isfinite(SEDP(k, i));
+          finite &= std::isfinite(SEDN(k, i));
+          finite &= std::isfinite(SEDC(k, i));
           SED(k, i) = std::max(SED(k, i), 0.0);
           SEDP(k, i) = std::max(SEDP(k, i), 0.0);
           SEDN(k, i) = std::max(SEDN(k, i), 0.0);

@@ -265,10 +265,14 @@ void validate_spillways_gates_pumps() {
     need(b >= 0.0, card_item_field(card, n, field), name, "a head exponent must not be negative");
   };
   // A top layer limit below the bottom one leaves no layer to draw from.
+  // Both limits are cell layers of the grid, except at a downstream end that
+  // has no segment (0), which never draws.
   auto layer_limits = [](int32_t top, int32_t bottom, int card, int n, int field, std::string_view name,
-                         std::string_view bottom_name) {
-    need_cell_layer(top, card_item_field(card, n, field), name);
-    need_cell_layer(bottom, card_item_field(card, n, field + 1), bottom_name);
+                         std::string_view bottom_name, bool end_used = true) {
+    if (end_used) {
+      need_cell_layer(top, card_item_field(card, n, field), name);
+      need_cell_layer(bottom, card_item_field(card, n, field + 1), bottom_name);
+    }
     need(top <= bottom, card_item_field(card, n, field), name,
          "the top layer limit lies below the bottom layer limit " + num(int64_t{bottom}));
   };
@@ -289,7 +293,7 @@ void validate_spillways_gates_pumps() {
                  "PIPE_UPSTREAM_BOTTOM_LAYER");
   for (int n = 1; n <= NPIPES; ++n)
     layer_limits(PIPE_DOWNSTREAM_TOP_LAYER(n), PIPE_DOWNSTREAM_BOTTOM_LAYER(n), 31, n, 4, "PIPE_DOWNSTREAM_TOP_LAYER",
-                 "PIPE_DOWNSTREAM_BOTTOM_LAYER");
+                 "PIPE_DOWNSTREAM_BOTTOM_LAYER", PIPE_DOWNSTREAM_SEGMENT(n) != 0);
   for (int n = 1; n <= NSPILLWAYS; ++n) {
     head_exponent(SPILLWAY_FREE_EXPONENT(n), 32, n, 5, "SPILLWAY_FREE_EXPONENT");
     head_exponent(SPILLWAY_SUBMERGED_EXPONENT(n), 32, n, 7, "SPILLWAY_SUBMERGED_EXPONENT");
@@ -299,7 +303,8 @@ void validate_spillways_gates_pumps() {
                  "SPILLWAY_UPSTREAM_TOP_LAYER", "SPILLWAY_UPSTREAM_BOTTOM_LAYER");
   for (int n = 1; n <= NSPILLWAYS; ++n)
     layer_limits(SPILLWAY_DOWNSTREAM_TOP_LAYER(n), SPILLWAY_DOWNSTREAM_BOTTOM_LAYER(n), 34, n, 4,
-                 "SPILLWAY_DOWNSTREAM_TOP_LAYER", "SPILLWAY_DOWNSTREAM_BOTTOM_LAYER");
+                 "SPILLWAY_DOWNSTREAM_TOP_LAYER", "SPILLWAY_DOWNSTREAM_BOTTOM_LAYER",
+                 SPILLWAY_DOWNSTREAM_SEGMENT(n) != 0);
   for (int n = 1; n <= NSPILLWAYS; ++n)
     gas_form(SPILLWAY_GAS_SWITCH(n), SPILLWAY_GAS_EQUATION(n), SPILLWAY_GAS_COEFF_A(n), SPILLWAY_GAS_COEFF_B(n),
              SPILLWAY_GAS_COEFF_C(n), 35, n, "SPILLWAY_GAS_COEFF_C");
@@ -316,7 +321,7 @@ void validate_spillways_gates_pumps() {
                  "GATE_UPSTREAM_BOTTOM_LAYER");
   for (int n = 1; n <= NGATES; ++n)
     layer_limits(GATE_DOWNSTREAM_TOP_LAYER(n), GATE_DOWNSTREAM_BOTTOM_LAYER(n), 39, n, 4, "GATE_DOWNSTREAM_TOP_LAYER",
-                 "GATE_DOWNSTREAM_BOTTOM_LAYER");
+                 "GATE_DOWNSTREAM_BOTTOM_LAYER", GATE_DOWNSTREAM_SEGMENT(n) != 0);
   for (int n = 1; n <= NGATES; ++n)
     gas_form(GATE_GAS_SWITCH(n), GATE_GAS_EQUATION(n), GATE_GAS_COEFF_A(n), GATE_GAS_COEFF_B(n),
              GATE_GAS_COEFF_C(n), 40, n, "GATE_GAS_COEFF_C");

@@ -67,10 +67,10 @@ TEST(CaseStructureInput, EachFaultEndsWithItsLineInTheErrorFile) {
                 "limit 4 \"       5\"";
        }},
       {"a spillway drawing from layer 6, below the floor of a grid of 6 layers",
-       [](ControlFile& c) { c.set(34, 1, 5, "6"); },
+       [](ControlFile& c) { c.set(33, 1, 5, "6"); },
        [](const ControlFile& c) {
-         return "Input error in tv_con.npt, line " + at(c, 34) +
-                ", columns 41-48, SPILLWAY_DOWNSTREAM_BOTTOM_LAYER: not a layer of the grid's cells from 2 to "
+         return "Input error in tv_con.npt, line " + at(c, 33) +
+                ", columns 41-48, SPILLWAY_UPSTREAM_BOTTOM_LAYER: not a layer of the grid's cells from 2 to "
                 "NLAYERS - 1 = 5 \"       6\"";
        }},
       {"a fall of 10 m in the third gas form with oxygen simulated",

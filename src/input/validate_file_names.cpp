@@ -36,14 +36,14 @@ namespace {
 // A file of the run.
 struct RunFile {
   std::string path;           // as the run opens it
-  std::string key;            // its lexically normal form
+  std::string key;            // the file it opens (key_of)
   bool output = false;        // written by the run
   bool made_up = false;       // the run builds the name; the card holds no name
   bool restart_days = false;  // every scheduled restart file rso<day>.opt
   std::string value;          // the name of the value that names it
   CardField where;            // line 0: a file of every run, named by `fixed`
   std::string fixed;
-  std::string found;  // the text of its field, for the message
+  std::string found;          // the text of its field, for the message
 };
 
 // The name in columns 9-80 of a line of the control file, without its

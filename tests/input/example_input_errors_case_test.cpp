@@ -77,15 +77,15 @@ void run_cases(const std::vector<Case>& cases) {
     const ExampleControl original = c;
     for (const auto& [from, to] : k.edits) c.edit(from, to);
     write_file("tv_con.npt", c.text());
-    const std::string met = read_file("met.npt");
     k.prepare();
+    const std::string met = read_file("met.npt"), control = read_file("tv_con.npt");
     const ProgramResult r = run_program(TV_PROGRAM);
     EXPECT_EQ(r.exit_status, 1) << k.what;
     EXPECT_EQ(r.output, "Input error - see tv.err\n") << k.what;
     EXPECT_EQ(read_file("tv.err"), k.line(original) + "\n") << k.what;
     // Nothing was written over: the inputs stand, and no output was made.
     EXPECT_EQ(read_file("met.npt"), met) << k.what;
-    EXPECT_EQ(read_file("tv_con.npt"), c.text()) << k.what;
+    EXPECT_EQ(read_file("tv_con.npt"), control) << k.what;
     for (const char* output : {"snp.opt", "prf.opt", "spr.opt", "kflux_jw1.opt", "qwo_8.opt", "tsr_1_seg9.opt"})
       EXPECT_FALSE(exists(output)) << k.what << ": " << output;
   }
@@ -131,6 +131,27 @@ TEST(CaseExampleInputErrors, NoOutputOverAnInputAndNoTwoOutputsOnOneFile) {
                 c.n("QIN FILEqin_br1.npt") + " (INFLOW_FILE) \"inflow.npt\"";
        },
        [] { std::filesystem::create_hard_link("qin_br1.npt", "inflow.npt"); }},
+      {"a spreadsheet file that is a symbolic link to the inflow of branch 2",
+       {{"SPR FILEspr.opt", "SPR FILElink.npt"}},
+       [](const ExampleControl& c) {
+         return E + c.n("SPR FILEspr.opt") +
+                ", columns 9-80, SPREADSHEET_FILE: this output file would overwrite the input file of line " +
+                c.n("QIN FILEqin_br2.npt") + " (INFLOW_FILE) \"link.npt\"";
+       },
+       [] { std::filesystem::create_symlink("qin_br2.npt", "link.npt"); }},
+      {"the meteorology file given with its whole path as a snapshot file",
+       {},
+       [](const ExampleControl& c) {
+         return E + c.n("SNP FILEsnp.opt") +
+                ", columns 9-80, SNAPSHOT_FILE: this output file would overwrite the input file of line " +
+                c.n("MET FILEmet.npt") + " (METEOROLOGY_FILE) \"" +
+                (std::filesystem::current_path() / "met.npt").string() + "\"";
+       },
+       [] {
+         ExampleControl c;
+         c.edit("SNP FILEsnp.opt", "SNP FILE" + (std::filesystem::current_path() / "met.npt").string());
+         write_file("tv_con.npt", c.text());
+       }},
       {"a tributary inflow named like a withdrawal-output file",
        {{"QTR FILEqtr_tr1.npt", "QTR FILEqwo_8.opt"}},
        [](const ExampleControl& c) {

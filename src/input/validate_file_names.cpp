@@ -44,6 +44,7 @@ struct RunFile {
   CardField where;            // line 0: a file of every run, named by `fixed`
   std::string fixed;
   std::string found;          // the text of its field, for the message
+  std::size_t order = 0;      // the order in which it was listed
 };
 
 // The name in columns 9-80 of a line of the control file, without its
@@ -260,8 +261,12 @@ void VALIDATE_FILE_NAMES() {
   std::vector<RunFile> files;
   add_inputs(files);
   add_outputs(files);
-  std::stable_sort(files.begin(), files.end(),
-                   [](const RunFile& a, const RunFile& b) { return a.where.line < b.where.line; });
+  // File order; a line of several files (the four withdrawal outputs of a
+  // segment, the time-series files) keeps them in the order they were added.
+  for (std::size_t n = 0; n < files.size(); ++n) files[n].order = n;
+  std::sort(files.begin(), files.end(), [](const RunFile& a, const RunFile& b) {
+    return a.where.line != b.where.line ? a.where.line < b.where.line : a.order < b.order;
+  });
 
   // In file order, each file against the run's own files and the files of the
   // lines before it; a clash needs an output on one side. The restart file

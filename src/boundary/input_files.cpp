@@ -299,11 +299,11 @@ double value(int j) { return record.values[static_cast<std::size_t>(j - 1)]; }
 
 // A file of one value per record, opened on a new unit; its first record is
 // read into its previous day and its value read ahead.
-void open_one_value_file(int32_t& unit, const Text<72>& name, std::string_view name_variable,
+void open_one_value_file(int32_t& unit, const Text<72>& name, std::string_view name_variable, int item,
                          std::string_view previous_day_name, std::string_view value_name, double& previous_day,
                          double& next) {
   unit = next_unit();
-  open_input_series(unit, name, name_variable);
+  open_input_series(unit, name, name_variable, item);
   read_first_record(unit, ONE_VALUE, 1, previous_day_name, {value_name}, previous_day);
   next = value(1);
 }
@@ -572,7 +572,7 @@ void wind_at_2m(int32_t jw) {
 
 void open_meteorology_file(int32_t jw) {
   METEOROLOGY_UNIT(jw) = next_unit();
-  open_input_series(METEOROLOGY_UNIT(jw), METEOROLOGY_FILE(jw), "METEOROLOGY_FILE");
+  open_input_series(METEOROLOGY_UNIT(jw), METEOROLOGY_FILE(jw), "METEOROLOGY_FILE", jw);
   read_first_record(METEOROLOGY_UNIT(jw), LIST_ON_ONE_LINE, meteorology_values(jw), "METEOROLOGY_PREVIOUS_DAY",
                     METEOROLOGY_NAMES, METEOROLOGY_PREVIOUS_DAY(jw));
   store_meteorology(jw);
@@ -596,7 +596,7 @@ void open_meteorology_file(int32_t jw) {
 }
 
 void open_extinction_file(int32_t jw) {
-  open_one_value_file(EXTINCTION_UNIT(jw), EXTINCTION_FILE(jw), "EXTINCTION_FILE", "EXTINCTION_PREVIOUS_DAY",
+  open_one_value_file(EXTINCTION_UNIT(jw), EXTINCTION_FILE(jw), "EXTINCTION_FILE", jw, "EXTINCTION_PREVIOUS_DAY",
                       "WATER_EXTINCTION_NEXT", EXTINCTION_PREVIOUS_DAY(jw), WATER_EXTINCTION_NEXT(jw));
   WATER_EXTINCTION(jw) = WATER_EXTINCTION_NEXT(jw);
   WATER_EXTINCTION_PREVIOUS(jw) = WATER_EXTINCTION_NEXT(jw);
@@ -632,15 +632,15 @@ void store_listed(Array<Real, 2>& next, const Array<Integer, 2>& list, const Arr
 void open_tributary_files() {
   // First records of every tributary.
   for (int32_t jt = 1; jt <= NTRIBUTARIES; ++jt) {
-    open_one_value_file(TRIBUTARY_UNIT(jt), TRIBUTARY_FILE(jt), "TRIBUTARY_FILE", "TRIBUTARY_PREVIOUS_DAY",
+    open_one_value_file(TRIBUTARY_UNIT(jt), TRIBUTARY_FILE(jt), "TRIBUTARY_FILE", jt, "TRIBUTARY_PREVIOUS_DAY",
                         "QTR_NEXT", TRIBUTARY_PREVIOUS_DAY(jt), QTR_NEXT(jt));
-    open_one_value_file(TRIBUTARY_TEMPERATURE_UNIT(jt), TRIBUTARY_TEMPERATURE_FILE(jt), "TRIBUTARY_TEMPERATURE_FILE",
+    open_one_value_file(TRIBUTARY_TEMPERATURE_UNIT(jt), TRIBUTARY_TEMPERATURE_FILE(jt), "TRIBUTARY_TEMPERATURE_FILE", jt,
                         "TRIBUTARY_TEMPERATURE_PREVIOUS_DAY", "TTR_NEXT", TRIBUTARY_TEMPERATURE_PREVIOUS_DAY(jt),
                         TTR_NEXT(jt));
     if (TRIBUTARY_CONCENTRATION_PRESENT(jt)) {
       TRIBUTARY_CONCENTRATION_UNIT(jt) = next_unit();
       open_input_series(TRIBUTARY_CONCENTRATION_UNIT(jt), TRIBUTARY_CONCENTRATION_FILE(jt),
-                        "TRIBUTARY_CONCENTRATION_FILE");
+                        "TRIBUTARY_CONCENTRATION_FILE", jt);
       read_first_record(TRIBUTARY_CONCENTRATION_UNIT(jt), LIST_ON_ONE_LINE, TRIBUTARY_CONSTITUENT_COUNT(jt),
                         "TRIBUTARY_CONCENTRATION_PREVIOUS_DAY", {"CTR_NEXT"}, TRIBUTARY_CONCENTRATION_PREVIOUS_DAY(jt));
       store_listed(CTR_NEXT, TRIBUTARY_CONSTITUENT_LIST, TRIBUTARY_CONSTITUENT_COUNT, jt);
@@ -681,14 +681,14 @@ void open_branch_inflow_files(int32_t jb) {
   if (!BRANCH_UPSTREAM_FLOW_BOUNDARY(jb)) return;
   const bool from_file = fed_from_file(jb);
   if (from_file) {
-    open_one_value_file(INFLOW_UNIT(jb), INFLOW_FILE(jb), "INFLOW_FILE", "INFLOW_PREVIOUS_DAY", "QIN_NEXT",
+    open_one_value_file(INFLOW_UNIT(jb), INFLOW_FILE(jb), "INFLOW_FILE", jb, "INFLOW_PREVIOUS_DAY", "QIN_NEXT",
                         INFLOW_PREVIOUS_DAY(jb), QIN_NEXT(jb));
-    open_one_value_file(INFLOW_TEMPERATURE_UNIT(jb), INFLOW_TEMPERATURE_FILE(jb), "INFLOW_TEMPERATURE_FILE",
+    open_one_value_file(INFLOW_TEMPERATURE_UNIT(jb), INFLOW_TEMPERATURE_FILE(jb), "INFLOW_TEMPERATURE_FILE", jb,
                         "INFLOW_TEMPERATURE_PREVIOUS_DAY", "TIN_NEXT", INFLOW_TEMPERATURE_PREVIOUS_DAY(jb),
                         TIN_NEXT(jb));
     if (INFLOW_CONCENTRATION_PRESENT(jb)) {
       INFLOW_CONCENTRATION_UNIT(jb) = next_unit();
-      open_input_series(INFLOW_CONCENTRATION_UNIT(jb), INFLOW_CONCENTRATION_FILE(jb), "INFLOW_CONCENTRATION_FILE");
+      open_input_series(INFLOW_CONCENTRATION_UNIT(jb), INFLOW_CONCENTRATION_FILE(jb), "INFLOW_CONCENTRATION_FILE", jb);
       read_first_record(INFLOW_CONCENTRATION_UNIT(jb), LIST_ON_ONE_LINE, INFLOW_CONSTITUENT_COUNT(jb),
                         "INFLOW_CONCENTRATION_PREVIOUS_DAY", {"CIN_NEXT"}, INFLOW_CONCENTRATION_PREVIOUS_DAY(jb));
       store_listed(CIN_NEXT, INFLOW_CONSTITUENT_LIST, INFLOW_CONSTITUENT_COUNT, jb);
@@ -734,7 +734,7 @@ void store_outflows(int32_t jb) {
 void open_outflow_file(int32_t jb) {
   if (!outflow_file_read(jb)) return;
   OUTFLOW_UNIT(jb) = next_unit();
-  open_input_series(OUTFLOW_UNIT(jb), OUTFLOW_FILE(jb), "OUTFLOW_FILE");
+  open_input_series(OUTFLOW_UNIT(jb), OUTFLOW_FILE(jb), "OUTFLOW_FILE", jb);
   read_first_record(OUTFLOW_UNIT(jb), LIST_OVER_LINES, structure_count(jb), "OUTFLOW_PREVIOUS_DAY", {"QSTR_NEXT"},
                     OUTFLOW_PREVIOUS_DAY(jb));
   store_outflows(jb);
@@ -749,16 +749,16 @@ void open_outflow_file(int32_t jb) {
 
 void open_precipitation_files(int32_t jw, int32_t jb) {
   if (!PRECIPITATION_ON(jw)) return;
-  open_one_value_file(PRECIPITATION_UNIT(jb), PRECIPITATION_FILE(jb), "PRECIPITATION_FILE",
+  open_one_value_file(PRECIPITATION_UNIT(jb), PRECIPITATION_FILE(jb), "PRECIPITATION_FILE", jb,
                       "PRECIPITATION_PREVIOUS_DAY", "PR_NEXT", PRECIPITATION_PREVIOUS_DAY(jb), PR_NEXT(jb));
   open_one_value_file(PRECIPITATION_TEMPERATURE_UNIT(jb), PRECIPITATION_TEMPERATURE_FILE(jb),
-                      "PRECIPITATION_TEMPERATURE_FILE", "PRECIPITATION_TEMPERATURE_PREVIOUS_DAY",
+                      "PRECIPITATION_TEMPERATURE_FILE", jb, "PRECIPITATION_TEMPERATURE_PREVIOUS_DAY",
                       "PRECIPITATION_TEMPERATURE_NEXT", PRECIPITATION_TEMPERATURE_PREVIOUS_DAY(jb),
                       PRECIPITATION_TEMPERATURE_NEXT(jb));
   if (PRECIPITATION_CONCENTRATION_PRESENT(jb)) {
     PRECIPITATION_CONCENTRATION_UNIT(jb) = next_unit();
     open_input_series(PRECIPITATION_CONCENTRATION_UNIT(jb), PRECIPITATION_CONCENTRATION_FILE(jb),
-                      "PRECIPITATION_CONCENTRATION_FILE");
+                      "PRECIPITATION_CONCENTRATION_FILE", jb);
     read_first_record(PRECIPITATION_CONCENTRATION_UNIT(jb), LIST_ON_ONE_LINE, PRECIPITATION_CONSTITUENT_COUNT(jb),
                       "PRECIPITATION_CONCENTRATION_PREVIOUS_DAY", {"PRECIPITATION_CONCENTRATION_NEXT"},
                       PRECIPITATION_CONCENTRATION_PREVIOUS_DAY(jb));
@@ -783,16 +783,16 @@ void open_precipitation_files(int32_t jw, int32_t jb) {
 
 void open_distributed_tributary_files(int32_t jb) {
   if (!DISTRIBUTED_TRIBUTARY_ON(jb)) return;
-  open_one_value_file(DISTRIBUTED_TRIBUTARY_UNIT(jb), DISTRIBUTED_TRIBUTARY_FILE(jb), "DISTRIBUTED_TRIBUTARY_FILE",
+  open_one_value_file(DISTRIBUTED_TRIBUTARY_UNIT(jb), DISTRIBUTED_TRIBUTARY_FILE(jb), "DISTRIBUTED_TRIBUTARY_FILE", jb,
                       "DISTRIBUTED_TRIBUTARY_PREVIOUS_DAY", "QDTR_NEXT", DISTRIBUTED_TRIBUTARY_PREVIOUS_DAY(jb),
                       QDTR_NEXT(jb));
   open_one_value_file(DISTRIBUTED_TRIBUTARY_TEMPERATURE_UNIT(jb), DISTRIBUTED_TRIBUTARY_TEMPERATURE_FILE(jb),
-                      "DISTRIBUTED_TRIBUTARY_TEMPERATURE_FILE", "DISTRIBUTED_TRIBUTARY_TEMPERATURE_PREVIOUS_DAY",
+                      "DISTRIBUTED_TRIBUTARY_TEMPERATURE_FILE", jb, "DISTRIBUTED_TRIBUTARY_TEMPERATURE_PREVIOUS_DAY",
                       "TDTR_NEXT", DISTRIBUTED_TRIBUTARY_TEMPERATURE_PREVIOUS_DAY(jb), TDTR_NEXT(jb));
   if (DISTRIBUTED_TRIBUTARY_CONCENTRATION_PRESENT(jb)) {
     DISTRIBUTED_TRIBUTARY_CONCENTRATION_UNIT(jb) = next_unit();
     open_input_series(DISTRIBUTED_TRIBUTARY_CONCENTRATION_UNIT(jb), DISTRIBUTED_TRIBUTARY_CONCENTRATION_FILE(jb),
-                      "DISTRIBUTED_TRIBUTARY_CONCENTRATION_FILE");
+                      "DISTRIBUTED_TRIBUTARY_CONCENTRATION_FILE", jb);
     read_first_record(DISTRIBUTED_TRIBUTARY_CONCENTRATION_UNIT(jb), LIST_ON_ONE_LINE,
                       DISTRIBUTED_TRIBUTARY_CONSTITUENT_COUNT(jb), "DISTRIBUTED_TRIBUTARY_CONCENTRATION_PREVIOUS_DAY",
                       {"CDT_NEXT"}, DISTRIBUTED_TRIBUTARY_CONCENTRATION_PREVIOUS_DAY(jb));
@@ -826,8 +826,8 @@ void open_head_files(const HeadSide& s, int32_t jb) {
   // Elevation and temperature files on their units.
   s.elevation_unit(jb) = next_unit();
   s.temperature_unit(jb) = next_unit();
-  open_input_series(s.elevation_unit(jb), s.elevation_file(jb), s.elevation_file_name);
-  open_input_series(s.temperature_unit(jb), s.temperature_file(jb), s.temperature_file_name);
+  open_input_series(s.elevation_unit(jb), s.elevation_file(jb), s.elevation_file_name, jb);
+  open_input_series(s.temperature_unit(jb), s.temperature_file(jb), s.temperature_file_name, jb);
   // First records.
   read_first_record(s.elevation_unit(jb), ONE_VALUE, 1, s.elevation_previous_day_name, {s.elevation_next_name},
                     s.elevation_previous_day(jb));
@@ -837,7 +837,7 @@ void open_head_files(const HeadSide& s, int32_t jb) {
   store_temperature_profile(s.temperature_next, jb, n);
   if (head_profiles_read()) {
     s.concentration_unit(jb) = next_unit();
-    open_input_series(s.concentration_unit(jb), s.concentration_file(jb), s.concentration_file_name);
+    open_input_series(s.concentration_unit(jb), s.concentration_file(jb), s.concentration_file_name, jb);
     read_profile_group(s, jb, AtEnd::first_record, s.concentration_previous_day_name, s.concentration_previous_day(jb),
                        0.0);
   }

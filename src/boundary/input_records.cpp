@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "common/text_io.h"
+#include "input/reader_state.h"
 
 namespace tv {
 
@@ -27,16 +28,15 @@ int value_column(int j) { return record_value_column(j); }
 
 std::string day_text(double day) { return edit_F(day, 0, 3); }
 
-UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view name_variable) {
+UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view name_variable, int item) {
   const std::string path = name.trimmed();
-  if (name.blank())
-    throw InputError::whole_file("tv_con.npt", std::string(name_variable), "no file is named for this input");
+  if (name.blank()) refuse_named_file(name_variable, item, "", "no file is named for this input");
   UnitFile* f = units::open(unit, path, FileMode::read);
-  if (!f) throw InputError::whole_file(path, std::string(name_variable), "the file cannot be opened");
+  if (!f) refuse_named_file(name_variable, item, path, "the file cannot be opened");
   std::string line;
   for (int n = 1; n <= 3; ++n)
     if (!f->read_line(line))
-      throw InputError::whole_file(path, std::string(name_variable), "the file ends within its three header lines");
+      refuse_named_file(name_variable, item, path, "the file ends within its three header lines");
   return *f;
 }
 

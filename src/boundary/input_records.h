@@ -52,9 +52,11 @@ struct InputRecord {
 constexpr int record_value_column(int j) { return 1 + 8 * (j + 1); }
 
 // Open the file named on unit (status old) and pass over its three header
-// lines. A file that cannot be opened, or that ends within its header lines, is
-// an input error naming name_variable.
-UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view name_variable);
+// lines. No name, a file that cannot be opened, or one that ends within its
+// header lines, is an input error at the control-file line that names the
+// file: item `item` (waterbody, branch or tributary) of the card of
+// name_variable.
+UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view name_variable, int item = 1);
 
 // Read the next record of nvalues values (nvalues < 0 counts as 0). Wholly
 // blank lines where a record begins are passed over. Returns false, with rec

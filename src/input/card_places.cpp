@@ -46,6 +46,25 @@ std::string card_field_text(const CardField& where) {
   return field_text(CONTROL_FILE_LINES[static_cast<std::size_t>(where.line - 1)], where.first_column, width);
 }
 
+int32_t file_name_card(std::string_view name) {
+  for (int32_t card = 0; card < NCARDS; ++card)
+    if (!name.empty() && FILE_NAME_CARD_VALUE[static_cast<std::size_t>(card)] == name) return card;
+  return 0;
+}
+
+CardField file_name_field(std::string_view name, int32_t item) {
+  const int32_t card = file_name_card(name);
+  if (card == 0) return CardField{};
+  return CardField{card_item_line(card, item), 9, 80};
+}
+
+void refuse_named_file(std::string_view name, int32_t item, const std::string& path, std::string_view what) {
+  const CardField where = file_name_field(name, item);
+  if (where.line < 1)
+    throw InputError::whole_file(path.empty() ? CONTROL_FILE_NAME : path, std::string(name), std::string(what));
+  raise_input_error(CONTROL_FILE_NAME, where.line, where.first_column, where.last_column, name, what, path);
+}
+
 void refuse_card_value(const CardField& where, std::string_view name, std::string_view what) {
   raise_input_error(CONTROL_FILE_NAME, where.line, where.first_column, where.last_column, name, what,
                     card_field_text(where));
@@ -53,6 +72,7 @@ void refuse_card_value(const CardField& where, std::string_view name, std::strin
 
 void CLEAR_CARD_PLACES() {
   CARD_FIRST_LINE.fill(0);
+  FILE_NAME_CARD_VALUE.fill(std::string_view());
   for (auto& starts : CARD_LIST_LINES) starts.clear();
   CONTROL_FILE_LINES.clear();
   CONTROL_FILE_LINES.shrink_to_fit();

@@ -24,5 +24,8 @@ void READ_GRAPH_FILE();
 void VALIDATE_INPUT(const CardReader& r);
 // The same for the values of the bathymetry files, after they have been read.
 void VALIDATE_BATHYMETRY();
+// Refuse an output file that is an input file of the run or another output,
+// naming both cards, before anything is opened for writing.
+void VALIDATE_FILE_NAMES();
 
 }  // namespace tv

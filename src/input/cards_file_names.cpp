@@ -10,6 +10,7 @@
 #include "common/run_state.h"
 #include "input/bathymetry_names.h"
 #include "input/cards.h"
+#include "input/reader_state.h"
 
 namespace tv {
 
@@ -17,6 +18,7 @@ namespace {
 
 // A card of one name.
 void single_name(CardReader& r, int card, Text<72>& name, const char* value_name) {
+  FILE_NAME_CARD_VALUE[static_cast<std::size_t>(card)] = value_name;
   r.begin_card(card, value_name);
   r.next_line(value_name, 9, 72);
   name = r.file_name();
@@ -26,6 +28,7 @@ void single_name(CardReader& r, int card, Text<72>& name, const char* value_name
 // the line of each name is kept in `lines` when given.
 void name_lines(CardReader& r, int card, int32_t n, Array<Text<72>, 1>& names,
                 std::vector<int32_t>* lines = nullptr) {
+  FILE_NAME_CARD_VALUE[static_cast<std::size_t>(card)] = names.name();
   r.begin_card(card, names.name());
   if (lines) lines->clear();
   if (n < 1) {

@@ -41,14 +41,25 @@ int32_t count_field(const CardReader& r, int field, std::string_view name) {
   return v;
 }
 
+// The grid's extents: a model of no waterbody, branch, segment or layer has
+// nothing to compute, and every later card would be short of its lines.
+int32_t extent_field(const CardReader& r, int field, std::string_view name, std::string_view what) {
+  const int32_t v = count_field(r, field, name);
+  if (v == 0)
+    raise_input_error(r.file_name_text(), r.line_number(), field_column(field), field_column(field) + 7, name,
+                      "the grid needs at least 1 " + std::string(what),
+                      field_text(r.line().text, field_column(field), 8));
+  return v;
+}
+
 void read_dimension_cards(CardReader& r, int32_t& nthreads) {
   // Card 1: grid and threads.
   r.begin_card(1, "NWATERBODIES");
   r.next_line("NWATERBODIES");
-  NWATERBODIES = count_field(r, 1, "NWATERBODIES");
-  NBRANCHES = count_field(r, 2, "NBRANCHES");
-  NSEGMENTS = count_field(r, 3, "NSEGMENTS");
-  NLAYERS = count_field(r, 4, "NLAYERS");
+  NWATERBODIES = extent_field(r, 1, "NWATERBODIES", "waterbody");
+  NBRANCHES = extent_field(r, 2, "NBRANCHES", "branch");
+  NSEGMENTS = extent_field(r, 3, "NSEGMENTS", "segment");
+  NLAYERS = extent_field(r, 4, "NLAYERS", "layer");
   nthreads = count_field(r, 5, "NTHREADS");
   // Card 2: structure counts.
   r.begin_card(2, "NTRIBUTARIES");
@@ -140,6 +151,7 @@ void READ_INPUT() {
   // 9. The control file is done with.
   units::close(CONTROL_UNIT);
   VALIDATE_INPUT(r);
+  VALIDATE_FILE_NAMES();
 
   // 10. Bathymetry of every waterbody.
   READ_BATHYMETRY_FILES();

@@ -38,6 +38,11 @@ inline std::array<std::vector<int32_t>, NCARDS> CARD_LIST_LINES{};
 // a message can quote the text of the field it refuses.
 inline std::vector<std::string> CONTROL_FILE_LINES;
 
+// The value that each file-name card names (RESTART_IN_FILE ... SPARE_FILE_NAME),
+// empty for the other cards, so that an error about a file can name the card
+// line that named it.
+inline std::array<std::string_view, NCARDS> FILE_NAME_CARD_VALUE{};
+
 // A field of the control file: its line and columns.
 struct CardField {
   int32_t line = 0;
@@ -55,6 +60,18 @@ inline CardField card_field(int32_t card, int32_t field) { return card_item_fiel
 CardField card_list_field(int32_t card, int32_t list, int32_t entry, int32_t per_line = 9);
 // The text of a field as it stands in the control file (blank-padded).
 std::string card_field_text(const CardField& where);
+
+// The card that names the file `name` (a value of the file-name cards), 0
+// when no card of this run does.
+int32_t file_name_card(std::string_view name);
+// The name of item j (1-based) of that card, columns 9-80; line 0 when the
+// card is not known.
+CardField file_name_field(std::string_view name, int32_t item = 1);
+// Raise the input error `what` for the file named on item j of the card of
+// `name`, quoting the name; a file that no card of this run names is refused
+// as a whole.
+[[noreturn]] void refuse_named_file(std::string_view name, int32_t item, const std::string& path,
+                                    std::string_view what);
 
 // Raise the input error for the value `name` that stands at `where`,
 // quoting the field's text.

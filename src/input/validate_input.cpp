@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include "common/control_scalars.h"
@@ -67,6 +68,19 @@ void need_segment(int32_t i, const CardField& where, std::string_view name) {
 
 void need_layer(int32_t k, const CardField& where, std::string_view name) {
   need(inside(k, 1, NLAYERS), where, name, "not " + layers_text());
+}
+
+// A layer that an outlet, withdrawal or structure end draws from: a cell layer
+// of the grid, below the boundary layer 1 and above the last layer, which lies
+// below the grid floor.
+void need_cell_layer(int32_t k, const CardField& where, std::string_view name) {
+  need(inside(k, 2, NLAYERS - 1), where, name,
+       "not a layer of the grid's cells from 2 to NLAYERS - 1 = " + num(int64_t{NLAYERS - 1}));
+}
+
+// A count read from the control file: negative counts mean nothing.
+void need_count(int32_t n, const CardField& where, std::string_view name) {
+  need(n >= 0, where, name, "a count must not be negative");
 }
 
 // A count of entries of a date list: the lists hold NDATESMAX entries.
@@ -195,9 +209,19 @@ void validate_pipe_geometry(int n) {
 
 void validate_structures() {
   // Card 22: the per-branch structure lists hold NSTRUCTMAX entries.
-  for (int jb = 1; jb <= NBRANCHES; ++jb)
+  for (int jb = 1; jb <= NBRANCHES; ++jb) {
+    need_count(BRANCH_STRUCTURE_COUNT(jb), card_item_field(22, jb, 1), "BRANCH_STRUCTURE_COUNT");
     need(BRANCH_STRUCTURE_COUNT(jb) <= NSTRUCTMAX, card_item_field(22, jb, 1), "BRANCH_STRUCTURE_COUNT",
          "more structures than the per-branch lists hold (NSTRUCTMAX = " + num(int64_t{NSTRUCTMAX}) + ")");
+  }
+  // Cards 24-25: the layer limits of every outlet lie among the cell layers.
+  for (int jb = 1; jb <= NBRANCHES; ++jb)
+    for (int j = 1; j <= BRANCH_STRUCTURE_COUNT(jb); ++j)
+      need_cell_layer(STRUCTURE_TOP_LAYER_LIMIT_INPUT(j, jb), card_list_field(24, jb, j), "STRUCTURE_TOP_LAYER_LIMIT");
+  for (int jb = 1; jb <= NBRANCHES; ++jb)
+    for (int j = 1; j <= BRANCH_STRUCTURE_COUNT(jb); ++j)
+      need_cell_layer(STRUCTURE_BOTTOM_LAYER_LIMIT_INPUT(j, jb), card_list_field(25, jb, j),
+                      "STRUCTURE_BOTTOM_LAYER_LIMIT");
   // Cards 24-28: an outlet draws from its top layer limit down to its bottom
   // layer limit, and a line sink spreads its flow over its width.
   for (int jb = 1; jb <= NBRANCHES; ++jb)
@@ -241,7 +265,14 @@ void validate_spillways_gates_pumps() {
     need(b >= 0.0, card_item_field(card, n, field), name, "a head exponent must not be negative");
   };
   // A top layer limit below the bottom one leaves no layer to draw from.
-  auto layer_limits = [](int32_t top, int32_t bottom, int card, int n, int field, std::string_view name) {
+  // Both limits are cell layers of the grid, except at a downstream end that
+  // has no segment (0), which never draws.
+  auto layer_limits = [](int32_t top, int32_t bottom, int card, int n, int field, std::string_view name,
+                         std::string_view bottom_name, bool end_used = true) {
+    if (end_used) {
+      need_cell_layer(top, card_item_field(card, n, field), name);
+      need_cell_layer(bottom, card_item_field(card, n, field + 1), bottom_name);
+    }
     need(top <= bottom, card_item_field(card, n, field), name,
          "the top layer limit lies below the bottom layer limit " + num(int64_t{bottom}));
   };
@@ -258,20 +289,22 @@ void validate_spillways_gates_pumps() {
          "from saturation");
   };
   for (int n = 1; n <= NPIPES; ++n)
-    layer_limits(PIPE_UPSTREAM_TOP_LAYER(n), PIPE_UPSTREAM_BOTTOM_LAYER(n), 30, n, 4, "PIPE_UPSTREAM_TOP_LAYER");
+    layer_limits(PIPE_UPSTREAM_TOP_LAYER(n), PIPE_UPSTREAM_BOTTOM_LAYER(n), 30, n, 4, "PIPE_UPSTREAM_TOP_LAYER",
+                 "PIPE_UPSTREAM_BOTTOM_LAYER");
   for (int n = 1; n <= NPIPES; ++n)
-    layer_limits(PIPE_DOWNSTREAM_TOP_LAYER(n), PIPE_DOWNSTREAM_BOTTOM_LAYER(n), 31, n, 4,
-                 "PIPE_DOWNSTREAM_TOP_LAYER");
+    layer_limits(PIPE_DOWNSTREAM_TOP_LAYER(n), PIPE_DOWNSTREAM_BOTTOM_LAYER(n), 31, n, 4, "PIPE_DOWNSTREAM_TOP_LAYER",
+                 "PIPE_DOWNSTREAM_BOTTOM_LAYER", PIPE_DOWNSTREAM_SEGMENT(n) != 0);
   for (int n = 1; n <= NSPILLWAYS; ++n) {
     head_exponent(SPILLWAY_FREE_EXPONENT(n), 32, n, 5, "SPILLWAY_FREE_EXPONENT");
     head_exponent(SPILLWAY_SUBMERGED_EXPONENT(n), 32, n, 7, "SPILLWAY_SUBMERGED_EXPONENT");
   }
   for (int n = 1; n <= NSPILLWAYS; ++n)
     layer_limits(SPILLWAY_UPSTREAM_TOP_LAYER(n), SPILLWAY_UPSTREAM_BOTTOM_LAYER(n), 33, n, 4,
-                 "SPILLWAY_UPSTREAM_TOP_LAYER");
+                 "SPILLWAY_UPSTREAM_TOP_LAYER", "SPILLWAY_UPSTREAM_BOTTOM_LAYER");
   for (int n = 1; n <= NSPILLWAYS; ++n)
     layer_limits(SPILLWAY_DOWNSTREAM_TOP_LAYER(n), SPILLWAY_DOWNSTREAM_BOTTOM_LAYER(n), 34, n, 4,
-                 "SPILLWAY_DOWNSTREAM_TOP_LAYER");
+                 "SPILLWAY_DOWNSTREAM_TOP_LAYER", "SPILLWAY_DOWNSTREAM_BOTTOM_LAYER",
+                 SPILLWAY_DOWNSTREAM_SEGMENT(n) != 0);
   for (int n = 1; n <= NSPILLWAYS; ++n)
     gas_form(SPILLWAY_GAS_SWITCH(n), SPILLWAY_GAS_EQUATION(n), SPILLWAY_GAS_COEFF_A(n), SPILLWAY_GAS_COEFF_B(n),
              SPILLWAY_GAS_COEFF_C(n), 35, n, "SPILLWAY_GAS_COEFF_C");
@@ -284,22 +317,27 @@ void validate_spillways_gates_pumps() {
     head_exponent(GATE_WEIR_SUBMERGED_EXPONENT(n), 37, n, 4, "GATE_WEIR_SUBMERGED_EXPONENT");
   }
   for (int n = 1; n <= NGATES; ++n)
-    layer_limits(GATE_UPSTREAM_TOP_LAYER(n), GATE_UPSTREAM_BOTTOM_LAYER(n), 38, n, 4, "GATE_UPSTREAM_TOP_LAYER");
+    layer_limits(GATE_UPSTREAM_TOP_LAYER(n), GATE_UPSTREAM_BOTTOM_LAYER(n), 38, n, 4, "GATE_UPSTREAM_TOP_LAYER",
+                 "GATE_UPSTREAM_BOTTOM_LAYER");
   for (int n = 1; n <= NGATES; ++n)
-    layer_limits(GATE_DOWNSTREAM_TOP_LAYER(n), GATE_DOWNSTREAM_BOTTOM_LAYER(n), 39, n, 4,
-                 "GATE_DOWNSTREAM_TOP_LAYER");
+    layer_limits(GATE_DOWNSTREAM_TOP_LAYER(n), GATE_DOWNSTREAM_BOTTOM_LAYER(n), 39, n, 4, "GATE_DOWNSTREAM_TOP_LAYER",
+                 "GATE_DOWNSTREAM_BOTTOM_LAYER", GATE_DOWNSTREAM_SEGMENT(n) != 0);
   for (int n = 1; n <= NGATES; ++n)
     gas_form(GATE_GAS_SWITCH(n), GATE_GAS_EQUATION(n), GATE_GAS_COEFF_A(n), GATE_GAS_COEFF_B(n),
              GATE_GAS_COEFF_C(n), 40, n, "GATE_GAS_COEFF_C");
   for (int n = 1; n <= NPUMPS; ++n)
-    layer_limits(PUMP_TOP_LIMIT(n), PUMP_BOTTOM_LIMIT(n), 42, n, 4, "PUMP_TOP_LIMIT");
+    layer_limits(PUMP_TOP_LIMIT(n), PUMP_BOTTOM_LIMIT(n), 42, n, 4, "PUMP_TOP_LIMIT", "PUMP_BOTTOM_LIMIT");
 }
 
 void validate_withdrawals_and_tributaries() {
   // Cards 47 and 53: withdrawals and tributaries act on a segment of a branch.
   for (int n = 1; n <= NWITHDRAWALS; ++n)
     need(in_some_branch(IWD(n)), card_list_field(47, 1, n), "IWD", "not a segment of any branch");
-  // Cards 49-50: a withdrawal draws from its top layer limit down to its bottom one.
+  // Cards 49-50: a withdrawal draws from its top layer limit down to its
+  // bottom one, both cell layers of the grid.
+  for (int n = 1; n <= NWITHDRAWALS; ++n) need_cell_layer(WD_TOP_LIMIT(n), card_list_field(49, 1, n), "WD_TOP_LIMIT");
+  for (int n = 1; n <= NWITHDRAWALS; ++n)
+    need_cell_layer(WD_BOTTOM_LIMIT(n), card_list_field(50, 1, n), "WD_BOTTOM_LIMIT");
   for (int n = 1; n <= NWITHDRAWALS; ++n)
     need(WD_TOP_LIMIT(n) <= WD_BOTTOM_LIMIT(n), card_list_field(49, 1, n), "WD_TOP_LIMIT",
          "the top layer limit lies below the bottom layer limit " + num(int64_t{WD_BOTTOM_LIMIT(n)}));
@@ -313,9 +351,11 @@ void validate_waterbody_output(int first_card, const Array<Integer, 1>& date_cou
                                const Array<Integer, 1>* segment_count, std::string_view segment_count_name,
                                int segments_card, const Array<Integer, 2>* segments, std::string_view segments_name) {
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    need_count(date_count(jw), card_item_field(first_card, jw, 2), date_count_name);
     need_date_count(date_count(jw), card_item_field(first_card, jw, 2), date_count_name);
     if (!segment_count) continue;
     const int32_t n = (*segment_count)(jw);
+    need_count(n, card_item_field(first_card, jw, 3), segment_count_name);
     need(n <= NSEGMENTS, card_item_field(first_card, jw, 3), segment_count_name,
          "more segments than the segment lists hold (NSEGMENTS = " + num(int64_t{NSEGMENTS}) + ")");
     for (int j = 1; j <= n; ++j)
@@ -351,7 +391,9 @@ void validate_outputs() {
 
   // Cards 82-86: the time-series cells, used when the output is on. A negative
   // depth gives the layer directly.
+  need_count(TIME_SERIES_OUTPUT_DATE_COUNT, card_field(82, 2), "TIME_SERIES_OUTPUT_DATE_COUNT");
   need_date_count(TIME_SERIES_OUTPUT_DATE_COUNT, card_field(82, 2), "TIME_SERIES_OUTPUT_DATE_COUNT");
+  need_count(TIME_SERIES_SEGMENT_COUNT, card_field(82, 3), "TIME_SERIES_SEGMENT_COUNT");
   if (TIME_SERIES_OUTPUT_WORD == "      ON") {
     for (int j = 1; j <= TIME_SERIES_SEGMENT_COUNT; ++j)
       need_segment(TIME_SERIES_SEGMENTS(j), card_list_field(85, 1, j), "TIME_SERIES_SEGMENTS");
@@ -363,7 +405,9 @@ void validate_outputs() {
     }
   }
   // Cards 87-90: the withdrawal-output segments, used when the output is on.
+  need_count(WITHDRAWAL_OUTPUT_DATE_COUNT, card_field(87, 2), "WITHDRAWAL_OUTPUT_DATE_COUNT");
   need_date_count(WITHDRAWAL_OUTPUT_DATE_COUNT, card_field(87, 2), "WITHDRAWAL_OUTPUT_DATE_COUNT");
+  need_count(WITHDRAWAL_OUTPUT_SEGMENT_COUNT, card_field(87, 3), "WITHDRAWAL_OUTPUT_SEGMENT_COUNT");
   if (WITHDRAWAL_OUTPUT_WORD == "      ON") {
     for (int j = 1; j <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++j)
       need_segment(WITHDRAWAL_OUTPUT_SEGMENTS(j), card_list_field(90, 1, j), "WITHDRAWAL_OUTPUT_SEGMENTS");
@@ -382,6 +426,7 @@ void validate_outputs() {
          "more withdrawal-output segments than the date lists hold (NDATESMAX = " + num(int64_t{NDATESMAX}) + ")");
   }
   // Card 91: the restart schedule.
+  need_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
   need_date_count(RESTART_OUTPUT_DATE_COUNT, card_field(91, 2), "RESTART_OUTPUT_DATE_COUNT");
 }
 
@@ -458,10 +503,29 @@ void need_process_curve(int card, int jw, const std::string& prefix, const Array
   need_fraction(card, jw, 4, prefix + "_K2", k2(jw));
 }
 
+// Fields of line `item` of a card of reals, each a rate or a concentration
+// whose physical range begins at 0: a negative loss rate grows what it should
+// take away, without bound, and a negative half-saturation or threshold
+// concentration has no meaning.
+struct RangeField {
+  int field;
+  const Array<Real, 1>* values;
+};
+
+void need_not_negative(int card, int item, std::initializer_list<RangeField> fields, const char* what) {
+  for (const RangeField& f : fields)
+    need((*f.values)(item) >= 0.0, card_item_field(card, item, f.field), f.values->name(), what);
+}
+
+const char* const RATE_RANGE = "a rate must not be below 0 per day";
+const char* const HALF_SATURATION_RANGE = "a half-saturation must not be below 0 g/m^3";
+const char* const CONCENTRATION_RANGE = "a concentration must not be below 0 g/m^3";
+
 // The kinetic parameters of cards first..last that would make a rate
-// infinite or NaN where a state variable reads it, cards and fields in file
-// order. Tracer, generic and suspended-solids runs never read the temperature
-// curves, so a blank curve is refused only where it is used.
+// infinite or NaN where a state variable reads it, or that lie outside their
+// physical range, cards and fields in file order. Tracer, generic and
+// suspended-solids runs never read the temperature curves, so a blank curve is
+// refused only where it is used; the same holds for every rate.
 void validate_kinetic_cards(int first, int last) {
   if (!(CONSTITUENTS_WORD == "      ON")) return;
   auto card = [&](int n) { return first <= n && n <= last; };
@@ -472,6 +536,14 @@ void validate_kinetic_cards(int first, int last) {
         need(GENERIC_TEMPERATURE_COEFFICIENT(n) >= 0.0, card_item_field(108, n, 1), "GENERIC_TEMPERATURE_COEFFICIENT",
              "the temperature coefficient of an active generic constituent must not be below 0 (0: no temperature "
              "factor)");
+  // The zero-order rate may be negative (a constant gain, as for a water age);
+  // the first-order rate multiplies the concentration itself.
+  if (card(108))
+    for (int n = 1; n <= NGENERIC; ++n)
+      if (state_variable_on(GENERIC_FIRST_INDEX + n - 1))
+        need_not_negative(108, n, {{3, &GENERIC_FIRST_ORDER_DECAY_RATE}},
+                          "a first-order decay rate must not be below 0 per day (it would grow the constituent "
+                          "without bound)");
   // Card 109: the settling terms of a group carry the cell above into each
   // cell; a negative velocity would draw solids out of the bed into the
   // bottom cell and let them leave through the surface.
@@ -480,6 +552,21 @@ void validate_kinetic_cards(int first, int last) {
       if (state_variable_on(SUSPENDED_SOLIDS_FIRST_INDEX + n - 1))
         need(SOLIDS_SETTLING_RATE(n) >= 0.0, card_item_field(109, n, 1), "SOLIDS_SETTLING_RATE",
              "the settling velocity of an active suspended-solids group must not be below 0 m/day");
+  // Card 110: the rates and half-saturations of the algal groups that are on
+  // (a negative settling velocity is a rising group).
+  if (card(110))
+    for (int g = 1; g <= NALGALGROUPS; ++g)
+      if (state_variable_on(ALGAE_FIRST_INDEX + g - 1)) {
+        need_not_negative(110, g,
+                          {{1, &ALGAL_GROWTH_RATE},
+                           {2, &ALGAL_RESPIRATION_RATE},
+                           {3, &ALGAL_EXCRETION_RATE},
+                           {4, &ALGAL_MORTALITY_RATE}},
+                          RATE_RANGE);
+        need_not_negative(
+            110, g, {{6, &ALGAL_P_HALF_SATURATION}, {7, &ALGAL_N_HALF_SATURATION}, {8, &ALGAL_SI_HALF_SATURATION}},
+            HALF_SATURATION_RANGE);
+      }
   // Cards 111, 118, 123, 132: the curves of the organisms that are computed.
   if (card(111))
     for (int g = 1; g <= NALGALGROUPS; ++g)
@@ -492,18 +579,70 @@ void validate_kinetic_cards(int first, int last) {
       if (sw(jw, g) == word) return true;
     return false;
   };
+  // Card 116: the rates and half-saturations of the epiphyton groups that are on.
+  if (card(116))
+    for (int g = 1; g <= NEPIPHYTONGROUPS; ++g)
+      if (on_somewhere(EPIPHYTON_SWITCH, g, "      ON")) {
+        need_not_negative(116, g,
+                          {{1, &EPIPHYTON_GROWTH_RATE},
+                           {2, &EPIPHYTON_RESPIRATION_RATE},
+                           {3, &EPIPHYTON_EXCRETION_RATE},
+                           {4, &EPIPHYTON_MORTALITY_RATE}},
+                          RATE_RANGE);
+        need_not_negative(
+            116, g,
+            {{6, &EPIPHYTON_P_HALF_SATURATION}, {7, &EPIPHYTON_N_HALF_SATURATION}, {8, &EPIPHYTON_SI_HALF_SATURATION}},
+            HALF_SATURATION_RANGE);
+      }
   if (card(118))
     for (int g = 1; g <= NEPIPHYTONGROUPS; ++g)
       if (on_somewhere(EPIPHYTON_SWITCH, g, "      ON"))
         need_organism_curve(118, g, "EPIPHYTON_T", "EPIPHYTON_K",
                             {EPIPHYTON_T1(g), EPIPHYTON_T2(g), EPIPHYTON_T3(g), EPIPHYTON_T4(g), EPIPHYTON_K1(g),
                              EPIPHYTON_K2(g), EPIPHYTON_K3(g), EPIPHYTON_K4(g)});
-  if (card(123) && NZOOPLANKTONGROUPS >= 1 && state_variable_on(ZOOPLANKTON_FIRST_INDEX))
+  // Card 120: the rates, the threshold concentration and the food
+  // half-saturation of the zooplankton groups, when zooplankton are computed.
+  const bool zooplankton = NZOOPLANKTONGROUPS >= 1 && state_variable_on(ZOOPLANKTON_FIRST_INDEX);
+  if (card(120) && zooplankton)
+    for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g) {
+      need_not_negative(
+          120, g, {{1, &ZOOPLANKTON_GROWTH_RATE}, {2, &ZOOPLANKTON_RESPIRATION_RATE}, {3, &ZOOPLANKTON_MORTALITY_RATE}},
+          RATE_RANGE);
+      need_not_negative(120, g, {{6, &ZOOPLANKTON_THRESHOLD}}, CONCENTRATION_RANGE);
+      need_not_negative(120, g, {{7, &ZOOPLANKTON_FOOD_HALF_SATURATION}}, HALF_SATURATION_RANGE);
+    }
+  if (card(123) && zooplankton)
     for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g)
       need_organism_curve(123, g, "ZOOPLANKTON_TEMP_T", "ZOOPLANKTON_TEMP_K",
                           {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
                            ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
                            ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
+  // Cards 127, 128 and 130: the initial concentration of each waterbody where
+  // a group is computed, and the group's rates, half-saturations and crowding
+  // concentrations.
+  if (card(127))
+    for (int g = 1; g <= NMACROPHYTEGROUPS; ++g)
+      for (int jw = 1; jw <= NWATERBODIES; ++jw)
+        if (MACROPHYTE_SWITCH(jw, g) == " ON")
+          need(MACROPHYTE_INITIAL_CONCENTRATION(jw, g) >= 0.0, card_list_field(127, g, jw),
+               "MACROPHYTE_INITIAL_CONCENTRATION", CONCENTRATION_RANGE);
+  if (card(128))
+    for (int g = 1; g <= NMACROPHYTEGROUPS; ++g)
+      if (on_somewhere(MACROPHYTE_SWITCH, g, " ON")) {
+        need_not_negative(
+            128, g, {{1, &MACROPHYTE_GROWTH_RATE}, {2, &MACROPHYTE_RESPIRATION_RATE}, {3, &MACROPHYTE_MORTALITY_RATE}},
+            RATE_RANGE);
+        need_not_negative(128, g,
+                          {{5, &MACROPHYTE_P_HALF_SATURATION},
+                           {6, &MACROPHYTE_N_HALF_SATURATION},
+                           {7, &MACROPHYTE_C_HALF_SATURATION}},
+                          HALF_SATURATION_RANGE);
+      }
+  if (card(130))
+    for (int g = 1; g <= NMACROPHYTEGROUPS; ++g)
+      if (on_somewhere(MACROPHYTE_SWITCH, g, " ON"))
+        need_not_negative(130, g, {{1, &MACROPHYTE_SPREAD_CONCENTRATION}, {2, &MACROPHYTE_MAX_CONCENTRATION}},
+                          CONCENTRATION_RANGE);
   if (card(132))
     for (int g = 1; g <= NMACROPHYTEGROUPS; ++g)
       if (on_somewhere(MACROPHYTE_SWITCH, g, " ON"))
@@ -516,6 +655,23 @@ void validate_kinetic_cards(int first, int last) {
   bool processes = false;
   for (int32_t jc = PO4_INDEX; jc <= NCONSTITUENTS; ++jc) processes = processes || state_variable_on(jc);
   for (int jw = 1; jw <= NWATERBODIES; ++jw) processes = processes || SEDIMENT_SWITCH(jw) == "      ON";
+  // Cards 134 and 135: the decay and transfer rates of the organic-matter
+  // pools, read wherever a pool or the phosphorus and nitrogen it carries is
+  // computed.
+  bool organic = false;
+  for (int32_t jc : {LDOM_INDEX, RDOM_INDEX, LPOM_INDEX, RPOM_INDEX, LDOM_P_INDEX, RDOM_P_INDEX, LPOM_P_INDEX,
+                     RPOM_P_INDEX, LDOM_N_INDEX, RDOM_N_INDEX, LPOM_N_INDEX, RPOM_N_INDEX})
+    organic = organic || (jc >= 1 && jc <= NCONSTITUENTS && state_variable_on(jc));
+  if (organic)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+      if (card(134))
+        need_not_negative(134, jw, {{1, &LDOM_DECAY_RATE}, {2, &RDOM_DECAY_RATE}, {3, &LDOM_TO_RDOM_RATE}}, RATE_RANGE);
+    }
+  if (organic)
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+      if (card(135))
+        need_not_negative(135, jw, {{1, &LPOM_DECAY_RATE}, {2, &RPOM_DECAY_RATE}, {3, &LPOM_TO_RPOM_RATE}}, RATE_RANGE);
+    }
   if (processes)
     for (int jw = 1; jw <= NWATERBODIES; ++jw) {
       if (card(137)) need_process_curve(137, jw, "OM_DECAY", OM_DECAY_T1, OM_DECAY_T2, OM_DECAY_K1, OM_DECAY_K2);
@@ -525,20 +681,33 @@ void validate_kinetic_cards(int first, int last) {
   if (card(138))
     for (int g = 1; g <= NCBODGROUPS; ++g)
       if (state_variable_on(CBOD_BLOCK_FIRST_INDEX + g - 1))
+      {
+        need_not_negative(138, g, {{1, &CBOD_DECAY_CONSTANT}}, RATE_RANGE);
         need(CBOD_TEMPERATURE_COEFFICIENT(g) > 0.0, card_item_field(138, g, 2), "CBOD_TEMPERATURE_COEFFICIENT",
              "the temperature coefficient of a CBOD group that is on must be above 0");
+      }
+  // Cards 141 and 143: nitrification, denitrification and the sediment's
+  // nitrate uptake, where ammonium or nitrate is computed.
+  if (card(141) && state_variable_on(NH4_INDEX))
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) need_not_negative(141, jw, {{2, &NITRIFICATION_RATE}}, RATE_RANGE);
   if (processes)
     for (int jw = 1; jw <= NWATERBODIES; ++jw) {
       if (card(142))
         need_process_curve(142, jw, "NITRIFICATION", NITRIFICATION_T1, NITRIFICATION_T2, NITRIFICATION_K1,
                            NITRIFICATION_K2);
     }
+  if (card(143) && state_variable_on(NO3_INDEX))
+    for (int jw = 1; jw <= NWATERBODIES; ++jw)
+      need_not_negative(143, jw, {{1, &DENITRIFICATION_RATE}, {2, &NO3_SEDIMENT_UPTAKE_RATE}}, RATE_RANGE);
   if (processes)
     for (int jw = 1; jw <= NWATERBODIES; ++jw) {
       if (card(144))
         need_process_curve(144, jw, "DENITRIFICATION", DENITRIFICATION_T1, DENITRIFICATION_T2, DENITRIFICATION_K1,
                            DENITRIFICATION_K2);
     }
+  // Card 145: the dissolution of particulate biogenic silica.
+  if (card(145) && state_variable_on(PBSI_INDEX))
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) need_not_negative(145, jw, {{3, &PBSI_DECAY_RATE}}, RATE_RANGE);
   // Card 148: settled CBOD enters the sediment compartment as organic matter,
   // its oxygen demand divided by the waterbody's oxygen ratio.
   bool cbod = false;
@@ -552,6 +721,11 @@ void validate_kinetic_cards(int first, int last) {
   // which a negative value makes infinite at DO = -DO_LIMIT.
   if (card(153))
     need(DO_LIMIT >= 0.0, card_field(153, 1), "DO_LIMIT", "the oxygen half-saturation must not be below 0 g/m^3");
+  // Card 154: the decay and burial of the organic sediment where it is computed.
+  if (card(154))
+    for (int jw = 1; jw <= NWATERBODIES; ++jw)
+      if (SEDIMENT_SWITCH(jw) == "      ON")
+        need_not_negative(154, jw, {{4, &SEDIMENT_BASE_DECAY_RATE}, {8, &SEDIMENT_BURIAL_RATE}}, RATE_RANGE);
   if (processes)
     for (int jw = 1; jw <= NWATERBODIES; ++jw) {
       if (card(155))

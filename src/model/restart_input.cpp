@@ -21,6 +21,7 @@
 #include "common/restart_records.h"
 #include "common/run_state.h"
 #include "common/units.h"
+#include "input/reader_state.h"
 #include "setup/initial_conditions.h"
 
 namespace tv {
@@ -216,7 +217,12 @@ class RestoredValueChecks {
 void READ_RESTART_INPUT() {
   const std::string name = RESTART_IN_FILE.trimmed();
   UnitFile* f = units::open(RESTART_IN_UNIT, name, FileMode::read_binary);
-  if (!f) throw InputError::whole_file(name, "RESTART_IN_FILE", "the restart file cannot be opened");
+  // The control file's restart file is refused at the card that names it; a
+  // Restart press reads rso.opt, which no card names.
+  if (!f) {
+    if (!RESTART_REQUESTED.load()) refuse_named_file("RESTART_IN_FILE", 1, name, "the restart file cannot be opened");
+    throw InputError::whole_file(name, "RESTART_IN_FILE", "the restart file cannot be opened");
+  }
 
   // The pressure ratio holds for the whole run from the initial water surface
   // of the bathymetry, which the restored ELWS is about to replace.

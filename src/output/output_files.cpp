@@ -23,8 +23,6 @@ namespace tv {
 
 int ACTIVE_CONSTITUENT_COUNT() { return NACTIVE_CONSTITUENTS; }
 
-std::string kinetic_flux_file_name(int jw) { return "kflux_jw" + text_I0(jw) + ".opt"; }
-
 namespace {
 
 bool open_file(int unit, const Text<72>& name, bool append) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/output_file_names.h"
+
 namespace tv {
 
 void OPEN_OUTPUT_FILES();
@@ -11,8 +13,5 @@ void OPEN_OUTPUT_FILES();
 // The number of active constituents, taken when a header line that repeats a
 // group per constituent is written.
 int ACTIVE_CONSTITUENT_COUNT();
-
-// "kflux_jw" + the waterbody + ".opt".
-std::string kinetic_flux_file_name(int jw);
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 
 #include "common/dimensions.h"
 #include "common/model_arrays.h"
+#include "common/output_file_names.h"
 #include "common/run_state.h"
 #include "output/contour_file.h"
 #include "output/flux_files.h"
@@ -45,7 +46,7 @@ bool due(const OutputSchedule& s) { return ADVANCE_OUTPUT_SCHEDULE(s, JDAY); }
 
 }  // namespace
 
-std::string RESTART_OUT_FILE_NAME(double jday) { return "rso" + text_I0(whole_part(jday)) + ".opt"; }
+std::string RESTART_OUT_FILE_NAME(double jday) { return restart_out_file_name_of_day(whole_part(jday)); }
 
 void WRITE_OUTPUTS() {
   // 1. Time series.

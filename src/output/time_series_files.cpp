@@ -51,17 +51,12 @@ int layer_of(int j, int i, int jw) {
   return 0;
 }
 
+// Each name is built in the base name's place, which keeps the last one.
 std::vector<std::string> build_names() {
-  const std::string base = TIME_SERIES_FILE.trimmed();
-  const std::size_t dot = base.find('.');
-  const std::size_t p = dot == std::string::npos ? 0 : dot + 1;
-  std::vector<std::string> names;
-  for (int j = 1; j <= TIME_SERIES_SEGMENT_COUNT; ++j) {
-    // Each name is built in the base name's place, from the same prefix.
-    names.push_back(time_series_file_name(TIME_SERIES_FILE.trimmed(), p, j, TIME_SERIES_SEGMENTS(j)));
-    TIME_SERIES_FILE = names.back();
-  }
-  for (std::string& n : names) n = Text<72>(n).trimmed();
+  std::vector<int32_t> segments;
+  for (int j = 1; j <= TIME_SERIES_SEGMENT_COUNT; ++j) segments.push_back(TIME_SERIES_SEGMENTS(j));
+  std::vector<std::string> names = time_series_file_names(TIME_SERIES_FILE, segments);
+  if (!names.empty()) TIME_SERIES_FILE = names.back();
   return names;
 }
 
@@ -125,11 +120,6 @@ std::string record(int i, int k, int jw) {
 }
 
 }  // namespace
-
-std::string time_series_file_name(const std::string& base, std::size_t p, int j, int segment) {
-  const std::string prefix = p > 1 ? base.substr(0, std::min(p - 1, base.size())) : "";
-  return prefix + "_" + text_I0(j) + "_seg" + text_I0(segment) + ".opt";
-}
 
 void OPEN_TIME_SERIES_FILES() {
   if (!entries_on()) return;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/output_file_names.h"
+
 namespace tv {
 
 // New run: name, create and head every entry's file.
@@ -13,9 +15,5 @@ void OPEN_TIME_SERIES_FILES();
 void REOPEN_TIME_SERIES_FILES();
 // One record in every entry's file (the output pass has found the schedule due).
 void WRITE_TIME_SERIES();
-
-// The file name of entry j from the base name with its first "." at p (0 when
-// it has none): the base before it, "_", j, "_seg", the segment, ".opt".
-std::string time_series_file_name(const std::string& base, std::size_t p, int j, int segment);
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include "output/withdrawal_outputs.h"
 
 #include "common/model_arrays.h"
+#include "common/output_file_names.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
@@ -20,11 +21,10 @@ namespace tv {
 
 namespace {
 
-constexpr const char* PREFIX[4] = {"qwo_", "two_", "cwo_", "dwo_"};
 constexpr const char* LABEL[4] = {"Flow file for segment ", "Temperature file for segment ",
                                   "Concentration file for segment ", "Derived constituent file for segment "};
 
-std::string file_name(int kind, int segment) { return PREFIX[kind - 1] + text_I0(segment) + ".opt"; }
+std::string file_name(int kind, int segment) { return withdrawal_output_file_name(kind, segment); }
 
 bool kind_on(int kind) {
   if (kind == 3) return CONSTITUENTS_ON;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/errors.h"
@@ -74,6 +76,15 @@ TEST_F(OutputFiles, NamesOfTheBuiltFiles) {
   EXPECT_EQ(time_series_file_name("tsr", 0, 1, 7), "_1_seg7.opt");
   EXPECT_EQ(time_series_file_name("out.d/tsr.opt", 4, 1, 7), "out_1_seg7.opt");
   EXPECT_EQ(time_series_file_name(".opt", 1, 2, 30), "_2_seg30.opt");
+  // Each entry's name is built in the place of the one before it, with the
+  // prefix of the base name's first ".".
+  EXPECT_EQ(time_series_file_names("tsr.opt", {9, 13}),
+            (std::vector<std::string>{"tsr_1_seg9.opt", "tsr_2_seg13.opt"}));
+  EXPECT_EQ(withdrawal_output_file_name(1, 8), "qwo_8.opt");
+  EXPECT_EQ(withdrawal_output_file_name(4, 12), "dwo_12.opt");
+  for (const char* name : {"rso5.opt", "rso120.opt", "rso-3.opt"}) EXPECT_TRUE(is_restart_out_file_name(name)) << name;
+  for (const char* name : {"rso.opt", "rso05.opt", "rso5.opt.tmp", "rso+5.opt", "rsox.opt", "./rso5.opt"})
+    EXPECT_FALSE(is_restart_out_file_name(name)) << name;
 }
 
 TEST_F(OutputFiles, KineticFluxFileOfEveryFluxWaterbodyAndUnitNumbers) {

@@ -56,22 +56,27 @@ TEST(CaseSourcesInput, EachFaultEndsWithItsLineInTheErrorFile) {
          return std::string(
              "Input error in el_obs.npt, line 4, columns 1-12, OBSERVED_ELEVATION_DAY: the file holds no record \"\"");
        }},
-      {"a withdrawal's top limit below its bottom limit", [](ControlFile& c) { c.set(49, 1, 1, "6"); }, good,
-       input_error,
+      {"a withdrawal's top limit below its bottom limit",
+       [](ControlFile& c) {
+         c.set(49, 1, 1, "5");
+         c.set(50, 1, 1, "4");
+       },
+       good, input_error,
        [](const ControlFile& c) {
          return "Input error in tv_con.npt, line " + at(c, 49) +
-                ", columns 9-16, WD_TOP_LIMIT: the top layer limit lies below the bottom layer limit 5 \"       6\"";
+                ", columns 9-16, WD_TOP_LIMIT: the top layer limit lies below the bottom layer limit 4 \"       5\"";
        }},
       {"an outlet's top limit below its bottom limit",
        [](ControlFile& c) {
          one_outlet(c);
-         c.set(24, 1, 1, "7");
+         c.set(24, 1, 1, "5");
+         c.set(25, 1, 1, "3");
        },
        good, input_error,
        [](const ControlFile& c) {
          return "Input error in tv_con.npt, line " + at(c, 24) +
-                ", columns 9-16, STRUCTURE_TOP_LAYER_LIMIT: the top layer limit lies below the bottom layer limit 5 "
-                "\"       7\"";
+                ", columns 9-16, STRUCTURE_TOP_LAYER_LIMIT: the top layer limit lies below the bottom layer limit 3 "
+                "\"       5\"";
        }},
       {"a line-sink outlet of width 0",
        [](ControlFile& c) {

@@ -59,11 +59,19 @@ TEST(CaseStructureInput, EachFaultEndsWithItsLineInTheErrorFile) {
          return "Input error in tv_con.npt, line " + at(c, 37) +
                 ", columns 33-40, GATE_WEIR_SUBMERGED_EXPONENT: a head exponent must not be negative \"    -0.5\"";
        }},
-      {"reverse layer limits of a spillway that form no zone", [](ControlFile& c) { c.set(34, 1, 4, "6"); },
+      {"reverse layer limits of a spillway that form no zone",
+       [](ControlFile& c) { c.set(34, 1, 4, "5").set(34, 1, 5, "4"); },
        [](const ControlFile& c) {
          return "Input error in tv_con.npt, line " + at(c, 34) +
                 ", columns 33-40, SPILLWAY_DOWNSTREAM_TOP_LAYER: the top layer limit lies below the bottom layer "
-                "limit 5 \"       6\"";
+                "limit 4 \"       5\"";
+       }},
+      {"a spillway drawing from layer 6, below the floor of a grid of 6 layers",
+       [](ControlFile& c) { c.set(33, 1, 5, "6"); },
+       [](const ControlFile& c) {
+         return "Input error in tv_con.npt, line " + at(c, 33) +
+                ", columns 41-48, SPILLWAY_UPSTREAM_BOTTOM_LAYER: not a layer of the grid's cells from 2 to "
+                "NLAYERS - 1 = 5 \"       6\"";
        }},
       {"a fall of 10 m in the third gas form with oxygen simulated",
        [](ControlFile& c) {

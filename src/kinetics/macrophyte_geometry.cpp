@@ -16,9 +16,11 @@
 #include "common/errors.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
 #include "model/surface_geometry.h"
+#include "model/surface_layer_update.h"
 #include "setup/initial_geometry.h"
 
 namespace tv {
@@ -155,12 +157,74 @@ void derived_geometry(int b, int jw, bool in_step) {
   }
 }
 
+// Water that the plants of cell (k, i) of branch b took (dv < 0, m^3) or gave
+// back (dv > 0) leaves or enters the grid at the cell's temperature and
+// concentrations, which it keeps; the balances book it as a term of its own
+// (a constituent's mass as part of its accumulated sources).
+void book_displaced_water(int jw, int b, int k, int i, double dv, bool in_step) {
+  if (VOLUME_BALANCE_ON(jw)) {
+    VOLSBR(b) = VOLSBR(b) + dv;
+    BRANCH_VOLUME_PLANTS(b) = BRANCH_VOLUME_PLANTS(b) + dv;
+  }
+  if (ENERGY_BALANCE_ON(jw)) BRANCH_ENERGY_PLANTS(b) = BRANCH_ENERGY_PLANTS(b) + T1(k, i) * dv;
+  for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
+    const int cn = ACTIVE_CONSTITUENT_LIST(n);
+    const double c = in_step ? CONSTITUENT_CONCENTRATION_NEW(k, i, cn) : CONSTITUENT_CONCENTRATION(k, i, cn);
+    CMBRT(cn, b) = CMBRT(cn, b) + c * dv;
+  }
+}
+
+// The narrowing reaches the new time level, from which the transport divides
+// and which the end-of-step update carries over to the old one, so that the
+// explicit update keeps each cell's concentration and temperature across it
+// and moves no more than the flows carry. Below the surface the new-level
+// cell and face areas take the narrowed areas. The surface cell follows the
+// hydrodynamics' own rules: at the start of a run it is the initial
+// geometry's; within the time loop, at the end of a kinetics pass, it is
+// rebuilt at the level that the step ended with (Z, H1 and KTI), as the
+// surface update of that step would have built it from the narrowed widths,
+// together with its mean width, volume and face areas. The water displaced
+// from the active cells is booked.
+void new_level_geometry(int b, int jw, bool in_step, bool book) {
+  const int nl = NLAYERS;
+  const int kt = KT;
+  const int u = BRANCH_UP_SEGMENT(b);
+  const int d = BRANCH_DOWN_SEGMENT(b);
+  auto active = [&](int i) { return CUS(b) <= i && i <= d; };
+  for (int i = u - 1; i <= d + 1; ++i)
+    for (int k = kt + 1; k <= nl; ++k) {
+      if (book && active(i) && k <= KBOT(i))
+        book_displaced_water(jw, b, k, i, (CELL_AREA(k, i) - CELL_AREA_NEW(k, i)) * len(i), in_step);
+      CELL_AREA_NEW(k, i) = CELL_AREA(k, i);
+      BHR(k, i) = FACE_AREA(k, i);
+    }
+  if (!in_step) {
+    for (int i = u - 1; i <= d + 1; ++i) {
+      if (book && active(i) && kt <= KBOT(i))
+        book_displaced_water(jw, b, kt, i, (CELL_AREA(kt, i) - CELL_AREA_NEW(kt, i)) * len(i), in_step);
+      CELL_AREA_NEW(kt, i) = CELL_AREA(kt, i);
+      BHR(kt, i) = FACE_AREA(kt, i);
+    }
+    return;
+  }
+  for (int i = CUS(b) - 1; i <= d + 1; ++i) {
+    const double before = CELL_AREA_NEW(kt, i);
+    SURFACE_CELL_AT_LEVEL(i);
+    if (book && active(i) && kt <= KBOT(i))
+      book_displaced_water(jw, b, kt, i, (CELL_AREA_NEW(kt, i) - before) * len(i), in_step);
+  }
+  SURFACE_FACE_VALUES();
+}
+
 }  // namespace
 
 void MACROPHYTE_GEOMETRY() {
   const int nl = NLAYERS;
   // Every call after the first of a run is one of the time loop's.
   const bool in_step = MACROPHYTE_GEOMETRY_STARTED;
+  // The balances of a cold start hold the contents of the cells without
+  // plants; those of a restarted run already hold the narrowed cells.
+  const bool book = in_step || !RESTART_IN;
   auto& w = BATHYMETRY_WIDTH;
   auto& b0 = BASE_WIDTH;
 
@@ -229,8 +293,12 @@ void MACROPHYTE_GEOMETRY() {
     const int kt = WATERBODY_SURFACE_LAYER(jw);
     for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b)
       for (int i = CUS(b); i <= BRANCH_DOWN_SEGMENT(b); ++i)
-        for (int k = KTI(i); k <= KBOT(i); ++k)
+        for (int k = KTI(i); k <= KBOT(i); ++k) {
           w(k, i) = (k <= kt ? WATER_VOLUME_FRACTION(kt, i) : WATER_VOLUME_FRACTION(k, i)) * b0(k, i);
+          // The hydrodynamics and the grid changes build the surface cell
+          // and the cells that a layer change adds from these widths.
+          if (!below_dry_bed(k, i, b)) ADJUSTED_CELL_WIDTH(k, i) = w(k, i);
+        }
   }
 
   // Step 6: layer 1 and the layers below the bottom. The two boundary
@@ -260,6 +328,7 @@ void MACROPHYTE_GEOMETRY() {
       CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(b);
       BOUNDARY_SEGMENT_WIDTHS(b, jw);
       derived_geometry(b, jw, in_step);
+      new_level_geometry(b, jw, in_step, book);
     }
   }
   MACROPHYTE_GEOMETRY_STARTED = true;

@@ -21,6 +21,7 @@
 #include "support/hydro_cases.h"
 #include "support/hydro_run.h"
 #include "support/restart_cases.h"
+#include "resting_box.h"
 #include "test_support.h"
 
 namespace tv {
@@ -377,6 +378,86 @@ TEST(CasePlantsRobust, UpstreamSegmentsThatComeInWithPlantsKeepFiniteWidths) {
   EXPECT_EQ(added, 2);
   EXPECT_FALSE(filling);
   EXPECT_TRUE(finite);
+}
+
+// A still basin with rooted plants in its bottom layer (5 g/m^3 at a density
+// of 24 g/m^3: water fraction 1 - 5/24 = 0.791667), a conservative tracer at
+// 1 and the water at 20 deg C, nothing exchanged at the surface or the bed,
+// and the nutrients on so that the plants' rates are computed and the stands
+// die back in the dark: every cell keeps its tracer and its temperature to
+// round-off through every kinetics pass, every planted cell holds its
+// plant-free volume times its water fraction, and the balances close with
+// the water the plants give back. With the narrowing of the old level alone
+// the tracer of the planted cells fell to 0.7917 at the first step.
+struct StillBasin {
+  std::string status;
+  double worst_tracer = 0.0, worst_temperature = 0.0, worst_volume = 0.0;
+  double worst_mass = 0.0, worst_heat = 0.0;
+  double lowest_fraction = 1.0, highest_fraction = 0.0;
+  int steps = 0;
+};
+
+StillBasin still_basin(int interval) {
+  ScratchDir dir;
+  HydroCase c = resting_box({.generic = 1, .macrophytes = 1}, 2, 2);
+  c.days(60.0, 65.0);
+  ControlFile& f = c.control;
+  f.set(13, 1, 1, "20.0");
+  f.set(94, 1, 3, std::to_string(interval));
+  switch_on(f, 2, 1.0);          // the tracer
+  for (int jc : {3, 4}) switch_on(f, jc, 0.05);  // phosphate and ammonium
+  f.line(125, 1, data_line("MACROPHY", {"      ON"}));
+  f.line(127, 1, data_line("MAC INI", {"5.0"}));
+  f.set(130, 1, 1, "1000.0");  // no spreading upwards
+  f.set(131, 1, 2, "24.0");
+  f.set(14, 1, 1, "      ON").set(14, 1, 2, "      ON").set(14, 1, 3, "      ON");  // the balances
+  c.write();
+  StillBasin r;
+  r.status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.end_of_step_update, [&] {
+      ++r.steps;
+      for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
+        for (int k = KT; k <= KBOT(i); ++k) {
+          r.worst_tracer = std::max(r.worst_tracer, std::fabs(CONSTITUENT_CONCENTRATION_NEW(k, i, 2) - 1.0));
+          r.worst_temperature = std::max(r.worst_temperature, std::fabs(T1(k, i) - 20.0));
+          const double fr = WATER_VOLUME_FRACTION(k, i);
+          const double base = BASE_WIDTH(k, i) * H2(k, i) * SEGMENT_LENGTH(i);
+          const double water = CELL_AREA(k, i) * SEGMENT_LENGTH(i);
+          r.worst_volume = std::max(r.worst_volume, std::fabs(water - base * fr) / (base * fr));
+          if (k > KT) {
+            r.lowest_fraction = std::min(r.lowest_fraction, fr);
+            r.highest_fraction = std::max(r.highest_fraction, fr);
+          }
+        }
+    });
+    call_after(ops.check_balances, [&] {
+      r.worst_mass = std::max(r.worst_mass, std::fabs(CMBRS(2, 1) - CMBRT(2, 1)) / CMBRS(2, 1));
+      r.worst_heat = std::max(r.worst_heat, std::fabs(ESBR(1) - ETBR(1)) / ESBR(1));
+    });
+  });
+  if (!normal_termination(r.status)) r.status += "; " + read_file("tv.err");
+  return r;
+}
+
+TEST(CasePlantsStill, AStillBasinWithPlantsKeepsItsTracerAndTemperatureAtEveryKineticsInterval) {
+  for (int interval : {1, 3}) {
+    SCOPED_TRACE(interval);
+    const StillBasin r = still_basin(interval);
+    ASSERT_TRUE(normal_termination(r.status)) << r.status;
+    EXPECT_EQ(r.steps, 120);
+    std::printf("still basin with plants, kinetics every %d steps: tracer off by %.3e, temperature by %.3e, "
+                "water volume by %.3e relative; water fraction %.6f..%.6f below the surface; mass balance %.3e, "
+                "heat balance %.3e\n",
+                interval, r.worst_tracer, r.worst_temperature, r.worst_volume, r.lowest_fraction,
+                r.highest_fraction, r.worst_mass, r.worst_heat);
+    EXPECT_LT(r.worst_tracer, 1e-12);
+    EXPECT_LT(r.worst_temperature, 1e-12);
+    EXPECT_LT(r.worst_volume, 1e-12);
+    EXPECT_LT(r.lowest_fraction, 0.80);           // the plants narrow the bottom layer,
+    EXPECT_GT(r.highest_fraction, r.lowest_fraction);  // and the narrowing changes as they die back
+    EXPECT_LT(r.worst_mass, 1e-12);
+    EXPECT_LT(r.worst_heat, 1e-12);
+  }
 }
 
 }  // namespace

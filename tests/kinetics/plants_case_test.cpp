@@ -234,10 +234,11 @@ TEST(SlowPlantBalance, ThirtyDaysOfGrowingSpreadingPlantsCloseTheirBalance) {
   EXPECT_EQ(dense.narrowest, 1.0);
   EXPECT_TRUE(dense.finite);
   EXPECT_LT(dense.worst, 1e-9);
-  // The density of real plants narrows the cells; the balance then drifts.
+  // The density of real plants narrows the cells; the balance still closes.
   const PlantBalanceRun real = plant_balance_run("70000.0");
   ASSERT_TRUE(normal_termination(real.status)) << real.status;
   EXPECT_LT(real.narrowest, 1.0);
+  EXPECT_LT(real.worst, 1e-10);
   EXPECT_TRUE(real.finite);
   std::printf("plant balance over 30 days: %d columns planted, %d emptied, mass %.4e -> %.4e g; error %.3e "
               "(widths at their base), %.3e at the end and %.3e at most (density 70000 g/m^3, water fraction down "

@@ -190,6 +190,9 @@ void ADD_SURFACE_LAYER() {
       MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(j, KT, I) = MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(j, KT + 1, I);
       for (int32_t m = 1; m <= NMACROPHYTEGROUPS; ++m) {
         if (!MACROPHYTE_GROUP_ON(JW, m)) continue;
+        // The step's growth rate too, which the balance books over the
+        // heights of the cells as they now stand.
+        MACROPHYTE_COLUMN_SOURCE(j, KT, I, m) = MACROPHYTE_COLUMN_SOURCE(j, KT + 1, I, m);
         MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) = MACROPHYTE_COLUMN_CONCENTRATION(j, KT + 1, I, m);
         MACROPHYTE_COLUMN_MASS(j, KT, I, m) =
             MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) * CELL_BOTTOM_WIDTH(j, I) * h * len;
@@ -373,6 +376,14 @@ void REMOVE_SURFACE_LAYER() {
       if (!MACROPHYTE_GROUP_ON(JW, m)) continue;
       for (int32_t j = j0; j <= KBOT(I); ++j) {
         const double h = j < KT ? ELWS(I) - LAYER_TOP_ELEVATION(j + 1, I) : ELWS(I) - LAYER_TOP_ELEVATION(KT + 1, I);
+        // The step's growth rate of the merged cell, which the balance books
+        // over its height: the two cells' rates weighted by their heights.
+        MACROPHYTE_COLUMN_SOURCE(j, KT, I, m) =
+            j < KT ? MACROPHYTE_COLUMN_SOURCE(j, KT - 1, I, m)
+                   : ratio(MACROPHYTE_COLUMN_SOURCE(j, KT - 1, I, m) * (ELWS(I) - LAYER_TOP_ELEVATION(KT, I)) +
+                               MACROPHYTE_COLUMN_SOURCE(j, KT, I, m) * LAYER_HEIGHT(KT, JW),
+                           h);
+        MACROPHYTE_COLUMN_SOURCE(j, KT - 1, I, m) = 0.0;
         MACROPHYTE_COLUMN_MASS(j, KT, I, m) =
             j < KT ? MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m)
                    : MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m) + MACROPHYTE_COLUMN_MASS(j, KT, I, m);

@@ -19,7 +19,6 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
-#include "model/surface_geometry.h"
 #include "model/surface_layer_update.h"
 #include "setup/initial_geometry.h"
 
@@ -34,7 +33,8 @@ double len(int i) { return SEGMENT_LENGTH(i); }
 // do the plant-free volumes here, so that no water is counted below the bed.
 bool below_dry_bed(int k, int i, int b) { return BRANCH_SLOPE(b) != 0.0 && k > SEGMENT_ORIGINAL_BOTTOM_LAYER(i); }
 
-// Area of the whole layer k of segment i as the surface cell counts it.
+// Area of the whole layer k of segment i without plants, as the plant-free
+// cell volumes count it.
 double surface_layer_area(int k, int i, int b, int jw) {
   return below_dry_bed(k, i, b) ? ADJUSTED_CELL_WIDTH(k, i) * LAYER_HEIGHT(k, jw) : FULL_CELL_AREA(k, i);
 }
@@ -52,13 +52,8 @@ double bounded_fraction(double f, int k, int i) {
   return std::clamp(f, 0.05, 1.0);
 }
 
-template <class A>
-double at_face(const A& x, int k, int i) {
-  return x(k, i) + ((x(k, i + 1) - x(k, i)) / (0.5 * (len(i) + len(i + 1)))) * 0.5 * len(i);
-}
-
 // Steps 8 to 10 for branch b: areas, face values and volumes from the
-// narrowed widths.
+// narrowed widths, by the rules of the initial geometry.
 //
 // The quantities of the layer thicknesses alone (centre distances, face
 // thicknesses, depths) do not depend on the widths and are left as they
@@ -73,88 +68,16 @@ double at_face(const A& x, int k, int i) {
 //
 // Within the time loop (`in_step`) the water level has moved since the start
 // of the step: Z, H1 and KTI hold its end, H2 and CELL_AREA its start. The
-// hydrodynamics keep the surface cell (its area, width, mean width, face area
-// and volume) at the level each of them stands for; recomputed here, the
-// surface area of a segment whose surface stands above the surface layer would
-// come from the end's Z and be divided by the start's H2, a mean width off by
-// the change of level that the next step's pressure and slope terms read. The
-// surface cell is left to the hydrodynamics then, which take the narrowed
-// widths into it themselves in the next step.
+// row of the surface layer is left then (the surface cell's area, width, mean
+// width, face area and volume, which stand for the start of the step):
+// recomputed from the end's Z and divided by the start's H2, its mean width
+// would be off by the change of level. The new-level surface cell is rebuilt
+// at the level the step ended with instead (new_level_geometry), and the
+// end-of-step update carries it over.
 void derived_geometry(int b, int jw, bool in_step) {
-  const int nl = NLAYERS;
-  const int kt = KT;
-  const int u = BRANCH_UP_SEGMENT(b);
-  const int d = BRANCH_DOWN_SEGMENT(b);
-  const double cs = SLOPE_COSINE(b);
-  auto& w = BATHYMETRY_WIDTH;
-  auto& e = LAYER_TOP_ELEVATION;
-  auto h = [&](int k) { return LAYER_HEIGHT(k, jw); };
-  auto bottom_widths = [&](int i) {
-    for (int k = 1; k <= nl - 1; ++k)
-      LAYER_BOTTOM_WIDTH(k, i) = w(k, i) - ((w(k, i) - w(k + 1, i)) / (0.5 * (h(k) + h(k + 1)))) * h(k) * 0.5;
-  };
-
-  if (!TRAP(jw)) {
-    for (int i = u - 1; i <= d + 1; ++i) {
-      for (int k = 1; k <= nl - 1; ++k) {
-        if (!(in_step && k == kt)) CELL_AREA(k, i) = w(k, i) * h(k);
-        FULL_CELL_AREA(k, i) = w(k, i) * h(k);
-      }
-      bottom_widths(i);
-      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
-    }
-    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
-      const int kti = KTI(i);
-      if (kti == kt)
-        CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
-      else
-        CELL_AREA(kt, i) = w(kti, i) * ((e(kt, i) - e(kti + 1, i)) - Z(i) * cs) / cs;
-      for (int k = kti + 1; k <= kt; ++k) CELL_AREA(kt, i) = CELL_AREA(kt, i) + surface_layer_area(k, i, b, jw);
-      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
-      CELL_WIDTH(kt, i) = w(kti, i);
-    }
-  } else {
-    for (int i = u - 1; i <= d + 1; ++i) {
-      bottom_widths(i);
-      LAYER_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i) * 0.5;
-      FULL_CELL_AREA(1, i) = w(1, i) * h(1);
-      for (int k = 2; k <= nl - 1; ++k)
-        FULL_CELL_AREA(k, i) =
-            0.25 * h(k) * (LAYER_BOTTOM_WIDTH(k - 1, i) + 2.0 * w(k, i) + LAYER_BOTTOM_WIDTH(k, i));
-      for (int k = 1; k <= nl - 1; ++k)
-        if (!(in_step && k == kt)) CELL_AREA(k, i) = FULL_CELL_AREA(k, i);
-      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
-    }
-    JW = jw;
-    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
-      I = i;
-      const double upper = e(kt, i) - Z(i);
-      const double lower = e(kt + 1, i);
-      VOLUME_BETWEEN_ELEVATIONS(upper, lower, CELL_AREA(kt, i), CELL_WIDTH(kt, i));
-      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
-    }
-  }
-
-  // Values at the downstream face of every segment.
-  for (int i = u - 1; i <= d; ++i)
-    for (int k = 1; k <= nl; ++k) {
-      FACE_WIDTH(k, i) = at_face(w, k, i);
-      FULL_FACE_AREA(k, i) = at_face(FULL_CELL_AREA, k, i);
-      if (!(in_step && k == kt)) FACE_AREA(k, i) = at_face(CELL_AREA, k, i);
-    }
-  const int n = d + 1;
-  for (int k = 1; k <= nl - 1; ++k) {
-    FACE_WIDTH(k, n) = w(k, n);
-    FULL_FACE_AREA(k, n) = FULL_CELL_AREA(k, n);
-  }
-  if (!in_step) FACE_AREA(kt, n) = CELL_AREA(kt, n);
-
-  // Volumes; the upstream boundary segment only at a head boundary.
-  for (int i = UPSTREAM_HEAD_BOUNDARY(b) ? u - 1 : u; i <= d; ++i) {
-    for (int k = 1; k <= nl - 1; ++k)
-      if (!(in_step && k == kt)) CELL_VOLUME(k, i) = w(k, i) * H2(k, i) * len(i);
-    if (!in_step) CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
-  }
+  CELL_AREAS_FROM_WIDTHS(b, jw, in_step);
+  FACE_VALUES_FROM_WIDTHS(b, in_step);
+  CELL_VOLUMES_FROM_WIDTHS(b, in_step);
 }
 
 // Water that the plants of cell (k, i) of branch b took (dv < 0, m^3) or gave
@@ -327,6 +250,11 @@ void MACROPHYTE_GEOMETRY() {
       CURRENT_UPSTREAM_SEGMENT = CUS(b);
       CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(b);
       BOUNDARY_SEGMENT_WIDTHS(b, jw);
+      // The boundary segments' cells, which the hydrodynamics and the grid
+      // changes build as those of the branch, take the widths they now have.
+      for (int i : {BRANCH_UP_SEGMENT(b) - 1, BRANCH_DOWN_SEGMENT(b) + 1})
+        for (int k = KTI(i); k <= KBOT(i); ++k)
+          if (!below_dry_bed(k, i, b)) ADJUSTED_CELL_WIDTH(k, i) = w(k, i);
       derived_geometry(b, jw, in_step);
       new_level_geometry(b, jw, in_step, book);
     }

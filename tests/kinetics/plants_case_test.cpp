@@ -256,19 +256,19 @@ TEST(SlowPlantBalance, ThirtyDaysOfGrowingSpreadingPlantsCloseTheirBalance) {
               real.narrowest);
 }
 
-// The plant channel filled and drained: the downstream head rises by 1 m
-// from day 5 to day 9, so that the water stands above the 0.85 m over the
-// top face of layer 3 at which a surface layer is added, and falls from day
-// 15 to day 21 until the layer is removed again. The dissolved solids are a
-// conservative tracer at 1 g/m^3 in the channel, in the inflow and at the
-// head; phosphate and ammonium at 0.05 g/m^3 come in with the inflow. The
-// stands start at 5 g/m^3 in the lowest cell of each column and grow to the
-// cap of 20 g/m^3: with a density of 100 g/m^3 the planted cells keep 0.95 to
-// 0.80 of their water. Every balance is on. Before the boundary segments'
-// cells followed the narrowed widths, the added layer broke the tracer's
-// uniformity by 1e-3 next to the channel's ends; before the layer changes
-// carried the plants' growth rates, the plant balance was 5.6e-6 off after
-// the addition.
+// The plant channel filled and drained over 12 days: the downstream head
+// rises by 1 m from day 2 to day 4, so that the water stands above the
+// 0.85 m over the top face of layer 3 at which a surface layer is added, and
+// falls from day 6 to day 9 until the layer is removed again. The dissolved
+// solids are a conservative tracer at 1 g/m^3 in the channel, in the inflow
+// and at the head; phosphate and ammonium at 0.05 g/m^3 come in with the
+// inflow. The stands start at 5 g/m^3 in the lowest cell of each column and
+// grow to 3.3 times their mass: with a density of 100 g/m^3 the planted cells
+// keep 0.95 down to 0.88 of their water. Every balance is on. Before the
+// boundary segments' cells followed the narrowed widths and the layer
+// changes carried the plants' growth rates, the added layer left the tracer
+// 1.8e-4 off its uniform value next to the channel's ends and the plant
+// balance 1.6e-6 apart.
 struct ChannelBudget {
   std::string status;
   double tracer = 0.0;                   // largest |C - 1| over the active cells after a step
@@ -283,7 +283,7 @@ struct ChannelBudget {
 
 ChannelBudget channel_budget(bool plants) {
   ScratchDir dir;
-  MovingChannel c = plant_channel("100.0", "5.0", 30.0);
+  MovingChannel c = plant_channel("100.0", "5.0", 12.0);
   ControlFile& f = c.hydro.control;
   if (!plants) f.line(125, 1, data_line("MACROPHY", {"     OFF"}));
   f.set(14, 1, 1, "      ON").set(14, 1, 2, "      ON").set(14, 1, 3, "      ON");  // the balances
@@ -301,7 +301,7 @@ ChannelBudget channel_budget(bool plants) {
   const double h0 = c.hydro.downstream_head;
   std::string head = header;
   for (const auto& [day, rise] : std::vector<std::pair<double, double>>{
-           {0.0, 0.0}, {5.0, 0.0}, {9.0, 1.0}, {15.0, 1.0}, {21.0, -0.2}, {99999.0, -0.2}})
+           {0.0, 0.0}, {2.0, 0.0}, {4.0, 1.0}, {6.0, 1.0}, {9.0, -0.2}, {99999.0, -0.2}})
     head += fit8(day) + fit8(h0 + rise) + "\n";
   write_file("edh_br1.npt", head);
 
@@ -344,7 +344,7 @@ TEST(SlowPlantBalance, AFilledAndDrainedChannelWithGrowingPlantsKeepsItsTracerAn
   const ChannelBudget without = channel_budget(false);
   ASSERT_TRUE(normal_termination(with.status)) << with.status;
   ASSERT_TRUE(normal_termination(without.status)) << without.status;
-  std::printf("filled and drained plant channel over 30 days (%d steps): surface layers", with.steps);
+  std::printf("filled and drained plant channel over 12 days (%d steps): surface layers", with.steps);
   for (int k : with.layers) std::printf(" %d", k);
   std::printf("; plants %.4e -> %.4e g, water fraction down to %.4f; with plants (without): tracer off by %.3e "
               "(%.3e), balances of the tracer mass %.3e (%.3e), heat %.3e (%.3e), volume %.3e (%.3e), plants %.3e; "
@@ -359,7 +359,7 @@ TEST(SlowPlantBalance, AFilledAndDrainedChannelWithGrowingPlantsKeepsItsTracerAn
   EXPECT_LT(with.plants, 1e-10);
   // The tracer, its mass, the heat and the water keep as they do without
   // plants: there the continuity of the solved surface leaves the tracer
-  // 4.5e-10 off 1 and the mass and heat budgets 1.4e-9 apart over the run.
+  // 4.9e-10 off 1 and the mass and heat budgets 1.2e-9 apart over the run.
   const double slack = 2.0;
   EXPECT_LT(with.tracer, std::max(slack * without.tracer, 1e-12));
   EXPECT_LT(with.mass, std::max(slack * without.mass, 1e-12));

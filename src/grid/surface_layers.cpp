@@ -68,6 +68,20 @@ void merge_head_face(A2& flow, A2& heat, A3& mass, int32_t jb) {
   }
 }
 
+// The plant mass of every group in the cells `upper` and `lower` of segment
+// I, times `sign`, added to the group's accumulated plant sources of branch
+// BRANCH_INDEX: called before (-1) and after (+1) a layer change rebuilds the
+// columns, it books what the change made or took.
+void book_plant_masses(double sign, int32_t upper, int32_t lower) {
+  for (int32_t m = 1; m <= NMACROPHYTEGROUPS; ++m) {
+    if (!MACROPHYTE_GROUP_ON(JW, m)) continue;
+    double mass = 0.0;
+    for (int32_t k : {upper, lower})
+      for (int32_t j = 1; j <= NLAYERS; ++j) mass = mass + MACROPHYTE_COLUMN_MASS(j, k, I, m);
+    MACMBRT(BRANCH_INDEX, m) = MACMBRT(BRANCH_INDEX, m) + sign * mass;
+  }
+}
+
 }  // namespace
 
 void ADD_SURFACE_LAYER() {
@@ -166,14 +180,19 @@ void ADD_SURFACE_LAYER() {
   }
 
   // Macrophyte columns of the active segments: the new surface cell takes the
-  // concentrations of the cell below, the masses follow from the heights.
+  // concentrations of the cell below, the masses follow from the heights; the
+  // plant mass that this makes or takes is booked in the plant balance.
   for (I = first; I <= last; ++I) {
     const double len = SEGMENT_LENGTH(I);
+    book_plant_masses(-1.0, KT, KT + 1);
     for (int32_t j = KTI(I); j <= KBOT(I); ++j) {
       const double h = j < KT ? ELWS(I) - LAYER_TOP_ELEVATION(j + 1, I) : ELWS(I) - LAYER_TOP_ELEVATION(KT + 1, I);
       MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(j, KT, I) = MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(j, KT + 1, I);
       for (int32_t m = 1; m <= NMACROPHYTEGROUPS; ++m) {
         if (!MACROPHYTE_GROUP_ON(JW, m)) continue;
+        // The step's growth rate too, which the balance books over the
+        // heights of the cells as they now stand.
+        MACROPHYTE_COLUMN_SOURCE(j, KT, I, m) = MACROPHYTE_COLUMN_SOURCE(j, KT + 1, I, m);
         MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) = MACROPHYTE_COLUMN_CONCENTRATION(j, KT + 1, I, m);
         MACROPHYTE_COLUMN_MASS(j, KT, I, m) =
             MACROPHYTE_COLUMN_CONCENTRATION(j, KT, I, m) * CELL_BOTTOM_WIDTH(j, I) * h * len;
@@ -185,6 +204,7 @@ void ADD_SURFACE_LAYER() {
         MACROPHYTE_COLUMN_MASS(j, KT + 1, I, m) =
             MACROPHYTE_COLUMN_CONCENTRATION(j, KT + 1, I, m) * CELL_BOTTOM_WIDTH(j, I) * LAYER_HEIGHT(KT + 1, JW) * len;
       }
+    book_plant_masses(1.0, KT, KT + 1);
   }
 
   // Face values of both cells; the new surface face takes the velocity of the
@@ -346,14 +366,24 @@ void REMOVE_SURFACE_LAYER() {
     }
   }
 
-  // Macrophyte columns of the active segments.
+  // Macrophyte columns of the active segments; the plant mass that the merge
+  // leaves out is booked in the plant balance.
   for (I = first; I <= last; ++I) {
     const double len = SEGMENT_LENGTH(I);
     const int32_t j0 = MACROPHYTE_COLUMN_AT_SURFACE(I) ? KTI(I) : KTI(I) + 1;
+    book_plant_masses(-1.0, KT - 1, KT);
     for (int32_t m = 1; m <= NMACROPHYTEGROUPS; ++m) {
       if (!MACROPHYTE_GROUP_ON(JW, m)) continue;
       for (int32_t j = j0; j <= KBOT(I); ++j) {
         const double h = j < KT ? ELWS(I) - LAYER_TOP_ELEVATION(j + 1, I) : ELWS(I) - LAYER_TOP_ELEVATION(KT + 1, I);
+        // The step's growth rate of the merged cell, which the balance books
+        // over its height: the two cells' rates weighted by their heights.
+        MACROPHYTE_COLUMN_SOURCE(j, KT, I, m) =
+            j < KT ? MACROPHYTE_COLUMN_SOURCE(j, KT - 1, I, m)
+                   : ratio(MACROPHYTE_COLUMN_SOURCE(j, KT - 1, I, m) * (ELWS(I) - LAYER_TOP_ELEVATION(KT, I)) +
+                               MACROPHYTE_COLUMN_SOURCE(j, KT, I, m) * LAYER_HEIGHT(KT, JW),
+                           h);
+        MACROPHYTE_COLUMN_SOURCE(j, KT - 1, I, m) = 0.0;
         MACROPHYTE_COLUMN_MASS(j, KT, I, m) =
             j < KT ? MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m)
                    : MACROPHYTE_COLUMN_MASS(j, KT - 1, I, m) + MACROPHYTE_COLUMN_MASS(j, KT, I, m);
@@ -365,6 +395,7 @@ void REMOVE_SURFACE_LAYER() {
         MACROPHYTE_COLUMN_CONCENTRATION(j, KT - 1, I, m) = 0.0;
       }
     }
+    book_plant_masses(1.0, KT - 1, KT);
     for (int32_t j = KTI(I); j <= KBOT(I); ++j) {
       MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(j, KT, I) = 0.0;
       MACROPHYTE_COLUMN_TOTAL_CONCENTRATION(j, KT - 1, I) = 0.0;

@@ -6,7 +6,8 @@
 // step); then the branch's external sources (g/s) are placed. Once every
 // branch of every waterbody has its sources and kinetic terms, the kinetic
 // fluxes are summed for the flux outputs and every active state variable is
-// transported and solved in each column; the derived constituents follow.
+// transported and solved in each column; the derived constituents follow,
+// and in the kinetics passes the widths that the rooted plants narrow.
 #include "kinetics/constituent_step.h"
 
 #include "common/model_arrays.h"
@@ -149,9 +150,6 @@ void enter_branch(int jb) {
 }  // namespace
 
 void CONSTITUENT_STEP() {
-  // 1. Widths narrowed by the plants, in kinetics passes.
-  if (MACROPHYTES_ON && KINETICS_DUE) MACROPHYTE_GEOMETRY();
-
   // 2. Kinetics pass, with the sources of every branch.
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     JW = jw;
@@ -184,6 +182,15 @@ void CONSTITUENT_STEP() {
 
   // 5. Derived constituents.
   if (DERIVED_CONSTITUENTS_ON) DERIVED_CONSTITUENTS();
+
+  // 6. Widths narrowed by the plants, in kinetics passes. The step's
+  // transports have moved the water that the step's flows moved through the
+  // cells those flows were solved for; the narrowing from the plants that
+  // this pass left takes effect from here on, at the level the step ended
+  // with, for the next step's hydrodynamics and transports alike. Narrowed
+  // before the transport, the cells would change under flows that did not
+  // see them, and a uniform field would not stay uniform.
+  if (MACROPHYTES_ON && KINETICS_DUE) MACROPHYTE_GEOMETRY();
 }
 
 }  // namespace tv

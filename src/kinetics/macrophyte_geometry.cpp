@@ -16,9 +16,10 @@
 #include "common/errors.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
-#include "model/surface_geometry.h"
+#include "model/surface_layer_update.h"
 #include "setup/initial_geometry.h"
 
 namespace tv {
@@ -32,7 +33,8 @@ double len(int i) { return SEGMENT_LENGTH(i); }
 // do the plant-free volumes here, so that no water is counted below the bed.
 bool below_dry_bed(int k, int i, int b) { return BRANCH_SLOPE(b) != 0.0 && k > SEGMENT_ORIGINAL_BOTTOM_LAYER(i); }
 
-// Area of the whole layer k of segment i as the surface cell counts it.
+// Area of the whole layer k of segment i without plants, as the plant-free
+// cell volumes count it.
 double surface_layer_area(int k, int i, int b, int jw) {
   return below_dry_bed(k, i, b) ? ADJUSTED_CELL_WIDTH(k, i) * LAYER_HEIGHT(k, jw) : FULL_CELL_AREA(k, i);
 }
@@ -50,13 +52,8 @@ double bounded_fraction(double f, int k, int i) {
   return std::clamp(f, 0.05, 1.0);
 }
 
-template <class A>
-double at_face(const A& x, int k, int i) {
-  return x(k, i) + ((x(k, i + 1) - x(k, i)) / (0.5 * (len(i) + len(i + 1)))) * 0.5 * len(i);
-}
-
 // Steps 8 to 10 for branch b: areas, face values and volumes from the
-// narrowed widths.
+// narrowed widths, by the rules of the initial geometry.
 //
 // The quantities of the layer thicknesses alone (centre distances, face
 // thicknesses, depths) do not depend on the widths and are left as they
@@ -71,88 +68,75 @@ double at_face(const A& x, int k, int i) {
 //
 // Within the time loop (`in_step`) the water level has moved since the start
 // of the step: Z, H1 and KTI hold its end, H2 and CELL_AREA its start. The
-// hydrodynamics keep the surface cell (its area, width, mean width, face area
-// and volume) at the level each of them stands for; recomputed here, the
-// surface area of a segment whose surface stands above the surface layer would
-// come from the end's Z and be divided by the start's H2, a mean width off by
-// the change of level that the next step's pressure and slope terms read. The
-// surface cell is left to the hydrodynamics then, which take the narrowed
-// widths into it themselves in the next step.
+// row of the surface layer is left then (the surface cell's area, width, mean
+// width, face area and volume, which stand for the start of the step):
+// recomputed from the end's Z and divided by the start's H2, its mean width
+// would be off by the change of level. The new-level surface cell is rebuilt
+// at the level the step ended with instead (new_level_geometry), and the
+// end-of-step update carries it over.
 void derived_geometry(int b, int jw, bool in_step) {
+  CELL_AREAS_FROM_WIDTHS(b, jw, in_step);
+  FACE_VALUES_FROM_WIDTHS(b, in_step);
+  CELL_VOLUMES_FROM_WIDTHS(b, in_step);
+}
+
+// Water that the plants of cell (k, i) of branch b took (dv < 0, m^3) or gave
+// back (dv > 0) leaves or enters the grid at the cell's temperature and
+// concentrations, which it keeps; the balances book it as a term of its own
+// (a constituent's mass as part of its accumulated sources).
+void book_displaced_water(int jw, int b, int k, int i, double dv, bool in_step) {
+  if (VOLUME_BALANCE_ON(jw)) {
+    VOLSBR(b) = VOLSBR(b) + dv;
+    BRANCH_VOLUME_PLANTS(b) = BRANCH_VOLUME_PLANTS(b) + dv;
+  }
+  if (ENERGY_BALANCE_ON(jw)) BRANCH_ENERGY_PLANTS(b) = BRANCH_ENERGY_PLANTS(b) + T1(k, i) * dv;
+  for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
+    const int cn = ACTIVE_CONSTITUENT_LIST(n);
+    const double c = in_step ? CONSTITUENT_CONCENTRATION_NEW(k, i, cn) : CONSTITUENT_CONCENTRATION(k, i, cn);
+    CMBRT(cn, b) = CMBRT(cn, b) + c * dv;
+  }
+}
+
+// The narrowing reaches the new time level, from which the transport divides
+// and which the end-of-step update carries over to the old one, so that the
+// explicit update keeps each cell's concentration and temperature across it
+// and moves no more than the flows carry. Below the surface the new-level
+// cell and face areas take the narrowed areas. The surface cell follows the
+// hydrodynamics' own rules: at the start of a run it is the initial
+// geometry's; within the time loop, at the end of a kinetics pass, it is
+// rebuilt at the level that the step ended with (Z, H1 and KTI), as the
+// surface update of that step would have built it from the narrowed widths,
+// together with its mean width, volume and face areas. The water displaced
+// from the active cells is booked.
+void new_level_geometry(int b, int jw, bool in_step, bool book) {
   const int nl = NLAYERS;
   const int kt = KT;
   const int u = BRANCH_UP_SEGMENT(b);
   const int d = BRANCH_DOWN_SEGMENT(b);
-  const double cs = SLOPE_COSINE(b);
-  auto& w = BATHYMETRY_WIDTH;
-  auto& e = LAYER_TOP_ELEVATION;
-  auto h = [&](int k) { return LAYER_HEIGHT(k, jw); };
-  auto bottom_widths = [&](int i) {
-    for (int k = 1; k <= nl - 1; ++k)
-      LAYER_BOTTOM_WIDTH(k, i) = w(k, i) - ((w(k, i) - w(k + 1, i)) / (0.5 * (h(k) + h(k + 1)))) * h(k) * 0.5;
-  };
-
-  if (!TRAP(jw)) {
+  auto active = [&](int i) { return CUS(b) <= i && i <= d; };
+  for (int i = u - 1; i <= d + 1; ++i)
+    for (int k = kt + 1; k <= nl; ++k) {
+      if (book && active(i) && k <= KBOT(i))
+        book_displaced_water(jw, b, k, i, (CELL_AREA(k, i) - CELL_AREA_NEW(k, i)) * len(i), in_step);
+      CELL_AREA_NEW(k, i) = CELL_AREA(k, i);
+      BHR(k, i) = FACE_AREA(k, i);
+    }
+  if (!in_step) {
     for (int i = u - 1; i <= d + 1; ++i) {
-      for (int k = 1; k <= nl - 1; ++k) {
-        if (!(in_step && k == kt)) CELL_AREA(k, i) = w(k, i) * h(k);
-        FULL_CELL_AREA(k, i) = w(k, i) * h(k);
-      }
-      bottom_widths(i);
-      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
+      if (book && active(i) && kt <= KBOT(i))
+        book_displaced_water(jw, b, kt, i, (CELL_AREA(kt, i) - CELL_AREA_NEW(kt, i)) * len(i), in_step);
+      CELL_AREA_NEW(kt, i) = CELL_AREA(kt, i);
+      BHR(kt, i) = FACE_AREA(kt, i);
     }
-    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
-      const int kti = KTI(i);
-      if (kti == kt)
-        CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
-      else
-        CELL_AREA(kt, i) = w(kti, i) * ((e(kt, i) - e(kti + 1, i)) - Z(i) * cs) / cs;
-      for (int k = kti + 1; k <= kt; ++k) CELL_AREA(kt, i) = CELL_AREA(kt, i) + surface_layer_area(k, i, b, jw);
-      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
-      CELL_WIDTH(kt, i) = w(kti, i);
-    }
-  } else {
-    for (int i = u - 1; i <= d + 1; ++i) {
-      bottom_widths(i);
-      LAYER_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i) * 0.5;
-      FULL_CELL_AREA(1, i) = w(1, i) * h(1);
-      for (int k = 2; k <= nl - 1; ++k)
-        FULL_CELL_AREA(k, i) =
-            0.25 * h(k) * (LAYER_BOTTOM_WIDTH(k - 1, i) + 2.0 * w(k, i) + LAYER_BOTTOM_WIDTH(k, i));
-      for (int k = 1; k <= nl - 1; ++k)
-        if (!(in_step && k == kt)) CELL_AREA(k, i) = FULL_CELL_AREA(k, i);
-      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
-    }
-    JW = jw;
-    for (int i = u - 1; i <= d + 1 && !in_step; ++i) {
-      I = i;
-      const double upper = e(kt, i) - Z(i);
-      const double lower = e(kt + 1, i);
-      VOLUME_BETWEEN_ELEVATIONS(upper, lower, CELL_AREA(kt, i), CELL_WIDTH(kt, i));
-      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
-    }
+    return;
   }
-
-  // Values at the downstream face of every segment.
-  for (int i = u - 1; i <= d; ++i)
-    for (int k = 1; k <= nl; ++k) {
-      FACE_WIDTH(k, i) = at_face(w, k, i);
-      FULL_FACE_AREA(k, i) = at_face(FULL_CELL_AREA, k, i);
-      if (!(in_step && k == kt)) FACE_AREA(k, i) = at_face(CELL_AREA, k, i);
-    }
-  const int n = d + 1;
-  for (int k = 1; k <= nl - 1; ++k) {
-    FACE_WIDTH(k, n) = w(k, n);
-    FULL_FACE_AREA(k, n) = FULL_CELL_AREA(k, n);
+  for (int i = CUS(b) - 1; i <= d + 1; ++i) {
+    const double before = CELL_AREA_NEW(kt, i);
+    SURFACE_CELL_AT_LEVEL(i);
+    if (book && active(i) && kt <= KBOT(i))
+      book_displaced_water(jw, b, kt, i, (CELL_AREA_NEW(kt, i) - before) * len(i), in_step);
   }
-  if (!in_step) FACE_AREA(kt, n) = CELL_AREA(kt, n);
-
-  // Volumes; the upstream boundary segment only at a head boundary.
-  for (int i = UPSTREAM_HEAD_BOUNDARY(b) ? u - 1 : u; i <= d; ++i) {
-    for (int k = 1; k <= nl - 1; ++k)
-      if (!(in_step && k == kt)) CELL_VOLUME(k, i) = w(k, i) * H2(k, i) * len(i);
-    if (!in_step) CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
-  }
+  SURFACE_FACE_VALUES();
 }
 
 }  // namespace
@@ -161,6 +145,9 @@ void MACROPHYTE_GEOMETRY() {
   const int nl = NLAYERS;
   // Every call after the first of a run is one of the time loop's.
   const bool in_step = MACROPHYTE_GEOMETRY_STARTED;
+  // The balances of a cold start hold the contents of the cells without
+  // plants; those of a restarted run already hold the narrowed cells.
+  const bool book = in_step || !RESTART_IN;
   auto& w = BATHYMETRY_WIDTH;
   auto& b0 = BASE_WIDTH;
 
@@ -229,8 +216,12 @@ void MACROPHYTE_GEOMETRY() {
     const int kt = WATERBODY_SURFACE_LAYER(jw);
     for (int b = FIRST_BRANCH(jw); b <= LAST_BRANCH(jw); ++b)
       for (int i = CUS(b); i <= BRANCH_DOWN_SEGMENT(b); ++i)
-        for (int k = KTI(i); k <= KBOT(i); ++k)
+        for (int k = KTI(i); k <= KBOT(i); ++k) {
           w(k, i) = (k <= kt ? WATER_VOLUME_FRACTION(kt, i) : WATER_VOLUME_FRACTION(k, i)) * b0(k, i);
+          // The hydrodynamics and the grid changes build the surface cell
+          // and the cells that a layer change adds from these widths.
+          if (!below_dry_bed(k, i, b)) ADJUSTED_CELL_WIDTH(k, i) = w(k, i);
+        }
   }
 
   // Step 6: layer 1 and the layers below the bottom. The two boundary
@@ -259,7 +250,13 @@ void MACROPHYTE_GEOMETRY() {
       CURRENT_UPSTREAM_SEGMENT = CUS(b);
       CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(b);
       BOUNDARY_SEGMENT_WIDTHS(b, jw);
+      // The boundary segments' cells, which the hydrodynamics and the grid
+      // changes build as those of the branch, take the widths they now have.
+      for (int i : {BRANCH_UP_SEGMENT(b) - 1, BRANCH_DOWN_SEGMENT(b) + 1})
+        for (int k = KTI(i); k <= KBOT(i); ++k)
+          if (!below_dry_bed(k, i, b)) ADJUSTED_CELL_WIDTH(k, i) = w(k, i);
       derived_geometry(b, jw, in_step);
+      new_level_geometry(b, jw, in_step, book);
     }
   }
   MACROPHYTE_GEOMETRY_STARTED = true;

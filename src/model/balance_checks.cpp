@@ -4,7 +4,9 @@
 // and evaporation brought (m^3), with one warning in the run when a branch
 // drifts by more than 1000 m^3; the heat content (deg C m^3) and the
 // constituent (g) and macrophyte masses are totalled beside their accumulated
-// sources for the snapshot output's balance blocks.
+// sources for the snapshot output's balance blocks. Water that rooted plants
+// take from their cells, or give back, leaves the grid with its heat and mass
+// through terms of their own (booked by the plant geometry).
 #include "model/balance_checks.h"
 
 #include <cmath>
@@ -48,7 +50,7 @@ void volume_balance(int jw) {
       VOLTBR(jb) = VOLEV(jb) + BRANCH_VOLUME_PRECIPITATION(jb) + BRANCH_VOLUME_TRIBUTARY(jb) +
                    BRANCH_VOLUME_DISTRIBUTED_TRIBUTARY(jb) + BRANCH_VOLUME_WITHDRAWAL(jb) +
                    BRANCH_VOLUME_UPSTREAM_HEAD(jb) + BRANCH_VOLUME_DOWNSTREAM_HEAD(jb) + BRANCH_VOLUME_INFLOW(jb) +
-                   BRANCH_VOLUME_OUTFLOW(jb);
+                   BRANCH_VOLUME_OUTFLOW(jb) + BRANCH_VOLUME_PLANTS(jb);
       VOLSR(jw) += VOLSBR(jb);
       VOLTR(jw) += VOLTBR(jb);
       // Once per run, and only where the exchanges are large enough to tell.
@@ -73,7 +75,7 @@ void energy_balance(int jw) {
                BRANCH_ENERGY_TRIBUTARY(jb) + BRANCH_ENERGY_DISTRIBUTED_TRIBUTARY(jb) +
                BRANCH_ENERGY_WITHDRAWAL(jb) + BRANCH_ENERGY_UPSTREAM_HEAD(jb) + BRANCH_ENERGY_DOWNSTREAM_HEAD(jb) +
                BRANCH_ENERGY_INFLOW(jb) + BRANCH_ENERGY_OUTFLOW(jb) + BRANCH_ENERGY_SURFACE(jb) +
-               BRANCH_ENERGY_SEDIMENT(jb) + BRANCH_ENERGY_ICE(jb);
+               BRANCH_ENERGY_SEDIMENT(jb) + BRANCH_ENERGY_ICE(jb) + BRANCH_ENERGY_PLANTS(jb);
     double content = 0.0;
     for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
       for (int k = KT; k <= KBOT(i); ++k) content += T1(k, i) * SEGMENT_LENGTH(i) * CELL_AREA_NEW(k, i);

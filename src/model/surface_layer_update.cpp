@@ -61,7 +61,7 @@ double below_bed_of(double h, double e) { return h - e > 0.0 ? e : 0.0; }
 // Stepped cells: the surface crosses the faces of the layers above or below
 // the one that held it, each crossing rescaling the part beyond the face to
 // the width of the layer it enters.
-void stepped_surface(int i, int w, int kt, double cs) {
+void stepped_surface(int i, int kt, double cs) {
   auto el = [i](int k) { return LAYER_TOP_ELEVATION(k, i); };
   auto s = [&]() { return el(kt) - Z(i) * cs; };
   if (s() > el(KTI(i))) {
@@ -81,15 +81,19 @@ void stepped_surface(int i, int w, int kt, double cs) {
       if (MACROPHYTES_ON) MACROPHYTE_COLUMN_AT_SURFACE(i) = true;
     }
   }
-  stepped_surface_cell(i, w, kt, cs);
 }
 
-// Sloped-wall cells: the depth that holds the moved area under the walls,
-// then the area and width below the new surface.
-void sloped_surface(int i, int w, int kt) {
-  for (int k = kt; k <= KBOT(i); ++k) CELL_WIDTH(k, i) = BATHYMETRY_WIDTH(k, i);
+// Sloped-wall cells: the depth that holds the moved area under the walls.
+void sloped_surface(int i) {
+  for (int k = KT; k <= KBOT(i); ++k) CELL_WIDTH(k, i) = BATHYMETRY_WIDTH(k, i);
   I = i;
   SURFACE_DEPTH_FROM_VOLUME();
+}
+
+// The area and width below the sloped-wall surface.
+void sloped_surface_cell(int i, int w, int kt) {
+  for (int k = kt; k <= KBOT(i); ++k) CELL_WIDTH(k, i) = BATHYMETRY_WIDTH(k, i);
+  I = i;
   H1(kt, i) = LAYER_HEIGHT(kt, w) - Z(i);
   LAYER_CENTRE_DISTANCE_NEW(kt, i) = (H1(kt, i) + H1(kt + 1, i)) * 0.5;
   VOLUME_BETWEEN_ELEVATIONS(LAYER_TOP_ELEVATION(kt, i) - Z(i), LAYER_TOP_ELEVATION(kt + 1, i), CELL_AREA_NEW(kt, i),
@@ -126,30 +130,26 @@ void macrophyte_surface_columns(int i, int b, int w, int kt) {
 
 }  // namespace
 
-void UPDATE_SURFACE_LAYER() {
-  const int b = BRANCH_INDEX;
+void SURFACE_CELL_AT_LEVEL(int i) {
   const int w = JW;
+  const int kt = KT;
+  if (TRAP(w))
+    sloped_surface_cell(i, w, kt);
+  else
+    stepped_surface_cell(i, w, kt, SLOPE_COSINE(BRANCH_INDEX));
+  // Mean width over the water that stands above the bed. A thickness of 0
+  // has no mean width: the attempt is rejected for it, and the width of the
+  // start of the step stays meanwhile.
+  const double h = H1(kt, i) - below_bed_of(H1(kt, i), below_bed(i, i));
+  if (h != 0.0) SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA_NEW(kt, i) / h;
+  CELL_VOLUME(kt, i) = CELL_AREA_NEW(kt, i) * SEGMENT_LENGTH(i);
+}
+
+void SURFACE_FACE_VALUES() {
   const int us = CURRENT_UPSTREAM_SEGMENT;
   const int ds = CURRENT_DOWNSTREAM_SEGMENT;
   const int kt = KT;
-  const double cs = SLOPE_COSINE(b);
   auto x = [](int i) { return SEGMENT_LENGTH(i); };
-
-  // Surface geometry of every segment, the boundary segments included.
-  for (int i = us - 1; i <= ds + 1; ++i) {
-    if (TRAP(w)) {
-      sloped_surface(i, w, kt);
-    } else {
-      stepped_surface(i, w, kt, cs);
-    }
-    // Mean width over the water that stands above the bed. A thickness of 0
-    // has no mean width: the attempt is rejected for it, and the width of the
-    // start of the step stays meanwhile.
-    const double h = H1(kt, i) - below_bed_of(H1(kt, i), below_bed(i, i));
-    if (h != 0.0) SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA_NEW(kt, i) / h;
-    CELL_VOLUME(kt, i) = CELL_AREA_NEW(kt, i) * x(i);
-  }
-
   // Face values of the surface layer, interpolated from the centre of i
   // towards the centre of i+1 to the downstream face of i.
   for (int i = us - 1; i <= ds; ++i) {
@@ -166,6 +166,26 @@ void UPDATE_SURFACE_LAYER() {
   }
   FACE_LAYER_THICKNESS(kt, ds + 1) = H1(kt, ds + 1);
   BHR(kt, ds + 1) = CELL_AREA_NEW(kt, ds + 1);
+}
+
+void UPDATE_SURFACE_LAYER() {
+  const int b = BRANCH_INDEX;
+  const int w = JW;
+  const int us = CURRENT_UPSTREAM_SEGMENT;
+  const int ds = CURRENT_DOWNSTREAM_SEGMENT;
+  const int kt = KT;
+  const double cs = SLOPE_COSINE(b);
+  auto x = [](int i) { return SEGMENT_LENGTH(i); };
+
+  // Surface geometry of every segment, the boundary segments included.
+  for (int i = us - 1; i <= ds + 1; ++i) {
+    if (TRAP(w))
+      sloped_surface(i);
+    else
+      stepped_surface(i, kt, cs);
+    SURFACE_CELL_AT_LEVEL(i);
+  }
+  SURFACE_FACE_VALUES();
   BRANCH_SURFACE_VOLUME_CHANGE(b) = 0.0;
 
   // Surface elevations; the upstream boundary segment keeps what the

@@ -22,4 +22,16 @@ void UPDATE_SURFACE_LAYER();
 // start of a restarted run share it, so that both give the same bits.
 void stepped_surface_cell(int i, int w, int kt, double cs);
 
+// The surface cell of segment i of branch BRANCH_INDEX, waterbody JW (surface
+// layer KT), at the level that Z(i) and KTI(i) hold, from the current widths,
+// without moving the surface: CELL_WIDTH, H1, LAYER_CENTRE_DISTANCE_NEW and
+// CELL_AREA_NEW of the cell, SURFACE_LAYER_MEAN_WIDTH and CELL_VOLUME. The
+// surface update and the plant geometry share it. Sets the shared index I.
+void SURFACE_CELL_AT_LEVEL(int i);
+
+// FACE_LAYER_THICKNESS and BHR of row KT at the downstream faces of segments
+// CURRENT_UPSTREAM_SEGMENT-1..CURRENT_DOWNSTREAM_SEGMENT+1 of the branch, from
+// H1 and CELL_AREA_NEW.
+void SURFACE_FACE_VALUES();
+
 }  // namespace tv

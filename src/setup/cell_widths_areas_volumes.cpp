@@ -119,81 +119,11 @@ double at_face(const A& x, int k, int i) {
   return x(k, i) + ((x(k, i + 1) - x(k, i)) / (0.5 * (len(i) + len(i + 1)))) * 0.5 * len(i);
 }
 
-// Step 9d: the cell areas of the segments of branch b.
-void cell_areas(int b, int jw) {
-  const int nl = NLAYERS;
-  const int kt = KT;
-  const int f = first_segment(b) - 1;
-  const int l = last_segment(b) + 1;
-  const double cs = SLOPE_COSINE(b);
+// The part of each cell's floor that is channel bottom (both cell shapes).
+void channel_bottom_widths(int i) {
   auto& w = BATHYMETRY_WIDTH;
-  auto& e = LAYER_TOP_ELEVATION;
-  auto h = [&](int k) { return LAYER_HEIGHT(k, jw); };
-  auto bottom_width_rule = [&](int i) {
-    for (int k = 1; k <= nl - 1; ++k)
-      LAYER_BOTTOM_WIDTH(k, i) = w(k, i) - ((w(k, i) - w(k + 1, i)) / (0.5 * (h(k) + h(k + 1)))) * h(k) * 0.5;
-  };
-  // The part of each cell's floor that is channel bottom (both cell shapes).
-  auto channel_bottom_widths = [&](int i) {
-    CELL_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i);
-    for (int k = 1; k <= KBOT(i) - 1; ++k) CELL_BOTTOM_WIDTH(k, i) = w(k, i) - w(k + 1, i);
-  };
-
-  if (!TRAP(jw)) {
-    for (int i = f; i <= l; ++i) {
-      for (int k = 1; k <= nl - 1; ++k) {
-        CELL_AREA(k, i) = w(k, i) * h(k);
-        FULL_CELL_AREA(k, i) = w(k, i) * h(k);
-      }
-      bottom_width_rule(i);
-      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
-    }
-    for (int i = f; i <= l; ++i) channel_bottom_widths(i);
-    // The surface cell: the part of layer KTI under the water, along the
-    // slope, and the full layers from KTI + 1 down to KT.
-    for (int i = f; i <= l; ++i) {
-      const int kti = KTI(i);
-      if (RESTART_IN && i >= CUS(b) - 1) {
-        // A restarted run goes on from the cells that the last accepted
-        // attempt left, whose area the attempt sums in another order.
-        stepped_surface_cell(i, jw, kt, cs);
-        CELL_AREA(kt, i) = CELL_AREA_NEW(kt, i);
-      } else {
-        if (kt == kti)
-          CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
-        else
-          CELL_AREA(kt, i) = w(kti, i) * ((e(kt, i) - e(kti + 1, i)) - Z(i) * cs) / cs;
-        for (int k = kti + 1; k <= kt; ++k) CELL_AREA(kt, i) = CELL_AREA(kt, i) + ADJUSTED_CELL_WIDTH(k, i) * h(k);
-        CELL_WIDTH(kt, i) = w(kti, i);
-      }
-      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
-    }
-    return;
-  }
-
-  // Trapezoidal cells: the width varies linearly from each face to the
-  // layer's centre; the bottom face of the bottom layer is half as wide as
-  // its centre.
-  for (int i = f; i <= l; ++i) {
-    bottom_width_rule(i);
-    LAYER_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i) * 0.5;
-    CELL_AREA(1, i) = w(1, i) * h(1);
-    for (int k = 2; k <= nl - 1; ++k)
-      CELL_AREA(k, i) = 0.25 * h(k) * (LAYER_BOTTOM_WIDTH(k - 1, i) + 2.0 * w(k, i) + LAYER_BOTTOM_WIDTH(k, i));
-    for (int k = 1; k <= nl - 1; ++k) FULL_CELL_AREA(k, i) = CELL_AREA(k, i);
-    FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
-  }
-  for (int i = f; i <= l; ++i) channel_bottom_widths(i);
-  // The surface cell: the area between the water surface and the bottom face
-  // of layer KT, and the width at the surface.
-  JW = jw;
-  for (int i = f; i <= l; ++i) {
-    I = i;
-    const double upper = e(kt, i) - Z(i);
-    const double lower = e(kt + 1, i);
-    VOLUME_BETWEEN_ELEVATIONS(upper, lower, CELL_AREA(kt, i), CELL_WIDTH(kt, i));
-    SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
-  }
+  CELL_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i);
+  for (int k = 1; k <= KBOT(i) - 1; ++k) CELL_BOTTOM_WIDTH(k, i) = w(k, i) - w(k + 1, i);
 }
 
 }  // namespace
@@ -262,36 +192,28 @@ void CELL_WIDTHS_AREAS_VOLUMES() {
                                "the starting surface layer " + std::to_string(kt));
       CUS(b) = candidate;
 
-      // 9d.
-      cell_areas(b, jw);
+      // 9d. Cell areas, and the channel bottom of each cell's floor.
+      CELL_AREAS_FROM_WIDTHS(b, jw, false);
+      for (int i = f - 1; i <= l + 1; ++i) channel_bottom_widths(i);
 
-      // 9e. Values at the downstream face of every segment.
+      // 9e. Values at the downstream face of every segment: the thicknesses
+      // and centre distances here, the widths and areas from the widths.
       for (int i = f - 1; i <= l; ++i) {
         for (int k = 1; k <= nl - 1; ++k) {
           LAYER_CENTRE_DISTANCE(k, i) = (H2(k, i) + H2(k + 1, i)) * 0.5;
           FACE_LAYER_THICKNESS(k, i) = at_face(H2, k, i);
         }
         LAYER_CENTRE_DISTANCE(nl, i) = H2(nl, i);
-        for (int k = 1; k <= nl; ++k) {
-          FACE_WIDTH(k, i) = at_face(w, k, i);
-          FULL_FACE_AREA(k, i) = at_face(FULL_CELL_AREA, k, i);
-          FACE_AREA(k, i) = at_face(CELL_AREA, k, i);
-        }
       }
       const int n = l + 1;
-      for (int k = 1; k <= nl - 1; ++k) {
-        LAYER_CENTRE_DISTANCE(k, n) = (H2(k, n) + H2(k + 1, n)) * 0.5;
-        FACE_WIDTH(k, n) = w(k, n);
-        FULL_FACE_AREA(k, n) = FULL_CELL_AREA(k, n);
-      }
+      for (int k = 1; k <= nl - 1; ++k) LAYER_CENTRE_DISTANCE(k, n) = (H2(k, n) + H2(k + 1, n)) * 0.5;
       LAYER_CENTRE_DISTANCE(nl, n) = H2(nl, n);
       FACE_LAYER_THICKNESS(kt, n) = H2(kt, n);
-      FACE_AREA(kt, n) = CELL_AREA(kt, n);
+      FACE_VALUES_FROM_WIDTHS(b, false);
 
       // 9f. Volumes and depths; the upstream boundary segment only at a head boundary.
+      CELL_VOLUMES_FROM_WIDTHS(b, false);
       for (int i = UPSTREAM_HEAD_BOUNDARY(b) ? f - 1 : f; i <= l; ++i) {
-        for (int k = 1; k <= nl - 1; ++k) CELL_VOLUME(k, i) = w(k, i) * H2(k, i) * len(i);
-        CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
         LAYER_BOTTOM_DEPTH(kt, i) = H2(kt, i);
         LAYER_CENTRE_DEPTH(kt, i) = H2(kt, i) * 0.5;
         for (int k = kt + 1; k <= nl; ++k) {
@@ -352,6 +274,110 @@ void CELL_WIDTHS_AREAS_VOLUMES() {
   for (int jw = 1; jw <= NWATERBODIES; ++jw)
     for (int n = 1; n <= SNAPSHOT_OUTPUT_SEGMENT_COUNT(jw); ++n)
       SNAPSHOT_MAX_BOTTOM_LAYER(jw) = std::max(SNAPSHOT_MAX_BOTTOM_LAYER(jw), KBOT(SNAPSHOT_OUTPUT_SEGMENTS(n, jw)));
+}
+
+void CELL_AREAS_FROM_WIDTHS(int b, int jw, bool leave_surface) {
+  const int nl = NLAYERS;
+  const int kt = KT;
+  const int f = first_segment(b) - 1;
+  const int l = last_segment(b) + 1;
+  const double cs = SLOPE_COSINE(b);
+  auto& w = BATHYMETRY_WIDTH;
+  auto& e = LAYER_TOP_ELEVATION;
+  auto h = [&](int k) { return LAYER_HEIGHT(k, jw); };
+  auto bottom_width_rule = [&](int i) {
+    for (int k = 1; k <= nl - 1; ++k)
+      LAYER_BOTTOM_WIDTH(k, i) = w(k, i) - ((w(k, i) - w(k + 1, i)) / (0.5 * (h(k) + h(k + 1)))) * h(k) * 0.5;
+  };
+  auto full_layer = [&](int k) { return !(leave_surface && k == kt); };
+
+  if (!TRAP(jw)) {
+    for (int i = f; i <= l; ++i) {
+      for (int k = 1; k <= nl - 1; ++k) {
+        if (full_layer(k)) CELL_AREA(k, i) = w(k, i) * h(k);
+        FULL_CELL_AREA(k, i) = w(k, i) * h(k);
+      }
+      bottom_width_rule(i);
+      FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
+    }
+    if (leave_surface) return;
+    // The surface cell: the part of layer KTI under the water, along the
+    // slope, and the full layers from KTI + 1 down to KT.
+    for (int i = f; i <= l; ++i) {
+      const int kti = KTI(i);
+      if (RESTART_IN && i >= CUS(b) - 1) {
+        // A restarted run goes on from the cells that the last accepted
+        // attempt left, whose area the attempt sums in another order.
+        stepped_surface_cell(i, jw, kt, cs);
+        CELL_AREA(kt, i) = CELL_AREA_NEW(kt, i);
+      } else {
+        if (kt == kti)
+          CELL_AREA(kt, i) = H2(kt, i) * w(kt, i);
+        else
+          CELL_AREA(kt, i) = w(kti, i) * ((e(kt, i) - e(kti + 1, i)) - Z(i) * cs) / cs;
+        for (int k = kti + 1; k <= kt; ++k) CELL_AREA(kt, i) = CELL_AREA(kt, i) + ADJUSTED_CELL_WIDTH(k, i) * h(k);
+        CELL_WIDTH(kt, i) = w(kti, i);
+      }
+      SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
+    }
+    return;
+  }
+
+  // Trapezoidal cells: the width varies linearly from each face to the
+  // layer's centre; the bottom face of the bottom layer is half as wide as
+  // its centre.
+  for (int i = f; i <= l; ++i) {
+    bottom_width_rule(i);
+    LAYER_BOTTOM_WIDTH(KBOT(i), i) = w(KBOT(i), i) * 0.5;
+    FULL_CELL_AREA(1, i) = w(1, i) * h(1);
+    for (int k = 2; k <= nl - 1; ++k)
+      FULL_CELL_AREA(k, i) = 0.25 * h(k) * (LAYER_BOTTOM_WIDTH(k - 1, i) + 2.0 * w(k, i) + LAYER_BOTTOM_WIDTH(k, i));
+    for (int k = 1; k <= nl - 1; ++k)
+      if (full_layer(k)) CELL_AREA(k, i) = FULL_CELL_AREA(k, i);
+    FULL_CELL_AREA(nl, i) = FULL_CELL_AREA(nl - 1, i);
+  }
+  if (leave_surface) return;
+  // The surface cell: the area between the water surface and the bottom face
+  // of layer KT, and the width at the surface.
+  JW = jw;
+  for (int i = f; i <= l; ++i) {
+    I = i;
+    const double upper = e(kt, i) - Z(i);
+    const double lower = e(kt + 1, i);
+    VOLUME_BETWEEN_ELEVATIONS(upper, lower, CELL_AREA(kt, i), CELL_WIDTH(kt, i));
+    SURFACE_LAYER_MEAN_WIDTH(i) = CELL_AREA(kt, i) / H2(kt, i);
+  }
+}
+
+void FACE_VALUES_FROM_WIDTHS(int b, bool leave_surface) {
+  const int nl = NLAYERS;
+  const int kt = KT;
+  const int f = first_segment(b);
+  const int l = last_segment(b);
+  auto& w = BATHYMETRY_WIDTH;
+  for (int i = f - 1; i <= l; ++i)
+    for (int k = 1; k <= nl; ++k) {
+      FACE_WIDTH(k, i) = at_face(w, k, i);
+      FULL_FACE_AREA(k, i) = at_face(FULL_CELL_AREA, k, i);
+      if (!(leave_surface && k == kt)) FACE_AREA(k, i) = at_face(CELL_AREA, k, i);
+    }
+  const int n = l + 1;
+  for (int k = 1; k <= nl - 1; ++k) {
+    FACE_WIDTH(k, n) = w(k, n);
+    FULL_FACE_AREA(k, n) = FULL_CELL_AREA(k, n);
+  }
+  if (!leave_surface) FACE_AREA(kt, n) = CELL_AREA(kt, n);
+}
+
+void CELL_VOLUMES_FROM_WIDTHS(int b, bool leave_surface) {
+  const int nl = NLAYERS;
+  const int kt = KT;
+  auto& w = BATHYMETRY_WIDTH;
+  for (int i = UPSTREAM_HEAD_BOUNDARY(b) ? first_segment(b) - 1 : first_segment(b); i <= last_segment(b); ++i) {
+    for (int k = 1; k <= nl - 1; ++k)
+      if (!(leave_surface && k == kt)) CELL_VOLUME(k, i) = w(k, i) * H2(k, i) * len(i);
+    if (!leave_surface) CELL_VOLUME(kt, i) = CELL_AREA(kt, i) * len(i);
+  }
 }
 
 void BOUNDARY_SEGMENT_WIDTHS(int b, int jw) {

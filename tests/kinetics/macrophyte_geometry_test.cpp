@@ -13,6 +13,7 @@
 
 #include "common/errors.h"
 #include "kinetics/macrophyte_geometry.h"
+#include "model/surface_layer_update.h"
 #include "plants_fixture.h"
 #include "test_support.h"
 
@@ -137,10 +138,21 @@ TEST(MacrophyteGeometry, WithoutPlantsTheGeometryIsTheInitialOneToTheLastBit) {
     const GeometryBytes before = GeometryBytes::take();
     MACROPHYTE_GEOMETRY();
     expect_same_bits(before, GeometryBytes::take(), g.name);
-    // And so in every later pass, which reuses the plant-free cell volumes.
+    // And so in every later pass, which reuses the plant-free cell volumes
+    // and rebuilds the surface cells as the step's surface update left them.
     NIT = 7;
+    for (JW = 1; JW <= NWATERBODIES; ++JW) {
+      KT = WATERBODY_SURFACE_LAYER(JW);
+      for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
+        CURRENT_UPSTREAM_SEGMENT = CUS(BRANCH_INDEX);
+        CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(BRANCH_INDEX);
+        for (int i = CUS(BRANCH_INDEX) - 1; i <= BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1; ++i) SURFACE_CELL_AT_LEVEL(i);
+        SURFACE_FACE_VALUES();
+      }
+    }
+    const GeometryBytes stepped = GeometryBytes::take();
     MACROPHYTE_GEOMETRY();
-    expect_same_bits(before, GeometryBytes::take(), g.name);
+    expect_same_bits(stepped, GeometryBytes::take(), g.name);
     for (int64_t n = 0; n < WATER_VOLUME_FRACTION.size(); ++n) ASSERT_EQ(WATER_VOLUME_FRACTION.data()[n], 1.0);
     MACROPHYTES_ON = false;
   }

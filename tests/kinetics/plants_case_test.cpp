@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +20,10 @@
 #include "model/run_model.h"
 #include "window/dialog.h"
 #include "support/hydro_cases.h"
+#include "support/example_restart.h"
 #include "support/hydro_run.h"
 #include "support/restart_cases.h"
+#include "resting_box.h"
 #include "test_support.h"
 
 namespace tv {
@@ -149,8 +152,9 @@ struct PlantBalanceRun {
   double narrowest = 1.0;    // smallest water fraction
 };
 
-PlantBalanceRun plant_balance_run(const char* density, const char* initial = "2.0", double days = 30.0) {
-  ScratchDir dir;
+// The plant channel of the balance runs, `days` long from day 1, with
+// stands at `initial` g/m^3 of plants of `density` g/m^3.
+MovingChannel plant_channel(const char* density, const char* initial, double days) {
   MovingChannel c = moving_channel(1.0, 1.0 + days, 1000.0);
   HydroCase& h = c.hydro;
   // Start just below the top face of layer 3 (the surface layer) and let the
@@ -173,6 +177,12 @@ PlantBalanceRun plant_balance_run(const char* density, const char* initial = "2.
   f.set(130, 1, 2, "20.0");  // no growth above 20 g/m^3
   f.set(131, 1, 1, "0.02");  // a drag under which the level stays in its layer
   f.set(131, 1, 2, density);
+  return c;
+}
+
+PlantBalanceRun plant_balance_run(const char* density, const char* initial = "2.0", double days = 30.0) {
+  ScratchDir dir;
+  const MovingChannel c = plant_channel(density, initial, days);
   c.write();
   // the downstream head's phosphate and ammonium in layers 2-5, should the flow turn
   std::string profile = "written by the tests\n\n\n";
@@ -233,16 +243,128 @@ TEST(SlowPlantBalance, ThirtyDaysOfGrowingSpreadingPlantsCloseTheirBalance) {
   EXPECT_EQ(dense.narrowest, 1.0);
   EXPECT_TRUE(dense.finite);
   EXPECT_LT(dense.worst, 1e-9);
-  // The density of real plants narrows the cells; the balance then drifts.
+  // The density of real plants narrows the cells; the balance still closes.
   const PlantBalanceRun real = plant_balance_run("70000.0");
   ASSERT_TRUE(normal_termination(real.status)) << real.status;
   EXPECT_LT(real.narrowest, 1.0);
+  EXPECT_LT(real.worst, 1e-10);
   EXPECT_TRUE(real.finite);
   std::printf("plant balance over 30 days: %d columns planted, %d emptied, mass %.4e -> %.4e g; error %.3e "
               "(widths at their base), %.3e at the end and %.3e at most (density 70000 g/m^3, water fraction down "
               "to %.6f)\n",
               dense.planted, dense.emptied, dense.mass_start, dense.mass_end, dense.worst, real.last, real.worst,
               real.narrowest);
+}
+
+// The plant channel filled and drained over 12 days: the downstream head
+// rises by 1 m from day 2 to day 4, so that the water stands above the
+// 0.85 m over the top face of layer 3 at which a surface layer is added, and
+// falls from day 6 to day 9 until the layer is removed again. The dissolved
+// solids are a conservative tracer at 1 g/m^3 in the channel, in the inflow
+// and at the head; phosphate and ammonium at 0.05 g/m^3 come in with the
+// inflow. The stands start at 5 g/m^3 in the lowest cell of each column and
+// grow to 3.3 times their mass: with a density of 100 g/m^3 the planted cells
+// keep 0.95 down to 0.88 of their water. Every balance is on. Before the
+// boundary segments' cells followed the narrowed widths and the layer
+// changes carried the plants' growth rates, the added layer left the tracer
+// 1.8e-4 off its uniform value next to the channel's ends and the plant
+// balance 1.6e-6 apart.
+struct ChannelBudget {
+  std::string status;
+  double tracer = 0.0;                   // largest |C - 1| over the active cells after a step
+  double mass = 0.0, heat = 0.0, plants = 0.0;  // largest relative gaps of the balances
+  double volume = 0.0;                          // largest volume gap over the water that came in
+  double displaced_water = 0.0, displaced_heat = 0.0;  // the plants' terms over the content, at the end
+  double plant_mass_start = 0.0, plant_mass_end = 0.0;
+  std::vector<int> layers;               // the surface layer after every change
+  double narrowest = 1.0;
+  int steps = 0;
+};
+
+ChannelBudget channel_budget(bool plants) {
+  ScratchDir dir;
+  MovingChannel c = plant_channel("100.0", "5.0", 12.0);
+  ControlFile& f = c.hydro.control;
+  if (!plants) f.line(125, 1, data_line("MACROPHY", {"     OFF"}));
+  f.set(14, 1, 1, "      ON").set(14, 1, 2, "      ON").set(14, 1, 3, "      ON");  // the balances
+  f.set(95, 1, 1, "      ON").set(98, 1, 1, fit8(1.0));
+  for (int jc : {1, 2, 3}) f.set(100, jc, 1, "      ON");  // carried by the branch inflow
+  c.write();
+  const std::string header = "written by the tests\n\n\n";
+  write_file("cin_br1.npt", header + f8("0.0") + f8("1.0") + f8("0.05") + f8("0.05") + "\n" + f8("99999.0") +
+                                f8("1.0") + f8("0.05") + f8("0.05") + "\n");
+  // the downstream head's constituents in layers 2-5, one record each
+  std::string profile = header;
+  for (const char* day : {"0.0", "99999.0"})
+    for (const char* v : {"1.0", "0.05", "0.05"}) profile += f8(day) + f8(v) + f8(v) + f8(v) + f8(v) + "\n";
+  write_file("cdh_br1.npt", profile);
+  const double h0 = c.hydro.downstream_head;
+  std::string head = header;
+  for (const auto& [day, rise] : std::vector<std::pair<double, double>>{
+           {0.0, 0.0}, {2.0, 0.0}, {4.0, 1.0}, {6.0, 1.0}, {9.0, -0.2}, {99999.0, -0.2}})
+    head += fit8(day) + fit8(h0 + rise) + "\n";
+  write_file("edh_br1.npt", head);
+
+  ChannelBudget r;
+  auto gap = [](double s, double t) { return std::fabs(s - t) / std::fabs(s); };
+  r.status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.adjust_active_grid, [&] {
+      if (r.layers.empty() || r.layers.back() != KT) r.layers.push_back(KT);
+    });
+    call_after(ops.check_balances, [&] {
+      ++r.steps;
+      r.mass = std::max(r.mass, gap(CMBRS(1, 1), CMBRT(1, 1)));
+      r.heat = std::max(r.heat, gap(ESBR(1), ETBR(1)));
+      // the volume balance sums changes: its gap over the water that came in
+      r.volume = std::max(r.volume, std::fabs(VOLSBR(1) - VOLTBR(1)) / BRANCH_VOLUME_INFLOW(1));
+      if (plants) {
+        r.plants = std::max(r.plants, gap(MACMBRS(1, 1), MACMBRT(1, 1)));
+        if (r.plant_mass_start == 0.0) r.plant_mass_start = MACMBRS(1, 1);
+        r.plant_mass_end = MACMBRS(1, 1);
+      }
+      double water = 0.0;
+      for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
+        for (int k = KT; k <= KBOT(i); ++k) water += CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i);
+      r.displaced_water = BRANCH_VOLUME_PLANTS(1) / water;
+      r.displaced_heat = BRANCH_ENERGY_PLANTS(1) / ESBR(1);
+    });
+    call_after(ops.end_of_step_update, [&] {
+      for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
+        for (int k = KT; k <= KBOT(i); ++k)
+          r.tracer = std::max(r.tracer, std::fabs(CONSTITUENT_CONCENTRATION(k, i, 1) - 1.0));
+      for (double w : WATER_VOLUME_FRACTION) r.narrowest = std::min(r.narrowest, w);
+    });
+  });
+  if (!normal_termination(r.status)) r.status += "; " + read_file("tv.err");
+  return r;
+}
+
+TEST(SlowPlantBalance, AFilledAndDrainedChannelWithGrowingPlantsKeepsItsTracerAndClosesEveryBudget) {
+  const ChannelBudget with = channel_budget(true);
+  const ChannelBudget without = channel_budget(false);
+  ASSERT_TRUE(normal_termination(with.status)) << with.status;
+  ASSERT_TRUE(normal_termination(without.status)) << without.status;
+  std::printf("filled and drained plant channel over 12 days (%d steps): surface layers", with.steps);
+  for (int k : with.layers) std::printf(" %d", k);
+  std::printf("; plants %.4e -> %.4e g, water fraction down to %.4f; with plants (without): tracer off by %.3e "
+              "(%.3e), balances of the tracer mass %.3e (%.3e), heat %.3e (%.3e), volume %.3e (%.3e), plants %.3e; "
+              "booked as displaced by the plants: %.3e of the water, %.3e of the heat\n",
+              with.plant_mass_start, with.plant_mass_end, with.narrowest, with.tracer, without.tracer, with.mass,
+              without.mass, with.heat, without.heat, with.volume, without.volume, with.plants, with.displaced_water,
+              with.displaced_heat);
+  EXPECT_EQ(with.layers, (std::vector<int>{3, 2, 3}));  // one layer added, one removed
+  EXPECT_EQ(without.layers, with.layers);
+  EXPECT_GT(with.plant_mass_end, 2.0 * with.plant_mass_start);  // the stands grew
+  EXPECT_LT(with.narrowest, 0.9);
+  EXPECT_LT(with.plants, 1e-10);
+  // The tracer, its mass, the heat and the water keep as they do without
+  // plants: there the continuity of the solved surface leaves the tracer
+  // 4.9e-10 off 1 and the mass and heat budgets 1.2e-9 apart over the run.
+  const double slack = 2.0;
+  EXPECT_LT(with.tracer, std::max(slack * without.tracer, 1e-12));
+  EXPECT_LT(with.mass, std::max(slack * without.mass, 1e-12));
+  EXPECT_LT(with.heat, std::max(slack * without.heat, 1e-12));
+  EXPECT_LT(with.volume, std::max(slack * without.volume, 1e-12));
 }
 
 struct RobustRun {
@@ -377,6 +499,158 @@ TEST(CasePlantsRobust, UpstreamSegmentsThatComeInWithPlantsKeepFiniteWidths) {
   EXPECT_EQ(added, 2);
   EXPECT_FALSE(filling);
   EXPECT_TRUE(finite);
+}
+
+// A still basin with rooted plants in its bottom layer (5 g/m^3 at a density
+// of 24 g/m^3: water fraction 1 - 5/24 = 0.791667), a conservative tracer at
+// 1 and the water at 20 deg C, nothing exchanged at the surface or the bed,
+// and the nutrients on so that the plants' rates are computed and the stands
+// die back in the dark: every cell keeps its tracer and its temperature to
+// round-off through every kinetics pass, every planted cell holds its
+// plant-free volume times its water fraction, and the balances close with
+// the water the plants give back. With the narrowing of the old level alone
+// the tracer of the planted cells fell to 0.7917 at the first step.
+struct StillBasin {
+  std::string status;
+  double worst_tracer = 0.0, worst_temperature = 0.0, worst_volume = 0.0;
+  double worst_mass = 0.0, worst_heat = 0.0;
+  double lowest_fraction = 1.0, highest_fraction = 0.0;
+  int steps = 0;
+};
+
+StillBasin still_basin(int interval) {
+  ScratchDir dir;
+  HydroCase c = resting_box({.generic = 1, .macrophytes = 1}, 2, 2);
+  c.days(60.0, 65.0);
+  ControlFile& f = c.control;
+  f.set(13, 1, 1, "20.0");
+  f.set(94, 1, 3, std::to_string(interval));
+  switch_on(f, 2, 1.0);          // the tracer
+  for (int jc : {3, 4}) switch_on(f, jc, 0.05);  // phosphate and ammonium
+  f.line(125, 1, data_line("MACROPHY", {"      ON"}));
+  f.line(127, 1, data_line("MAC INI", {"5.0"}));
+  f.set(130, 1, 1, "1000.0");  // no spreading upwards
+  f.set(131, 1, 2, "24.0");
+  f.set(14, 1, 1, "      ON").set(14, 1, 2, "      ON").set(14, 1, 3, "      ON");  // the balances
+  c.write();
+  StillBasin r;
+  r.status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.end_of_step_update, [&] {
+      ++r.steps;
+      for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
+        for (int k = KT; k <= KBOT(i); ++k) {
+          r.worst_tracer = std::max(r.worst_tracer, std::fabs(CONSTITUENT_CONCENTRATION_NEW(k, i, 2) - 1.0));
+          r.worst_temperature = std::max(r.worst_temperature, std::fabs(T1(k, i) - 20.0));
+          const double fr = WATER_VOLUME_FRACTION(k, i);
+          const double base = BASE_WIDTH(k, i) * H2(k, i) * SEGMENT_LENGTH(i);
+          const double water = CELL_AREA(k, i) * SEGMENT_LENGTH(i);
+          r.worst_volume = std::max(r.worst_volume, std::fabs(water - base * fr) / (base * fr));
+          if (k > KT) {
+            r.lowest_fraction = std::min(r.lowest_fraction, fr);
+            r.highest_fraction = std::max(r.highest_fraction, fr);
+          }
+        }
+    });
+    call_after(ops.check_balances, [&] {
+      r.worst_mass = std::max(r.worst_mass, std::fabs(CMBRS(2, 1) - CMBRT(2, 1)) / CMBRS(2, 1));
+      r.worst_heat = std::max(r.worst_heat, std::fabs(ESBR(1) - ETBR(1)) / ESBR(1));
+    });
+  });
+  if (!normal_termination(r.status)) r.status += "; " + read_file("tv.err");
+  return r;
+}
+
+TEST(CasePlantsStill, AStillBasinWithPlantsKeepsItsTracerAndTemperatureAtEveryKineticsInterval) {
+  for (int interval : {1, 3}) {
+    SCOPED_TRACE(interval);
+    const StillBasin r = still_basin(interval);
+    ASSERT_TRUE(normal_termination(r.status)) << r.status;
+    EXPECT_EQ(r.steps, 120);
+    std::printf("still basin with plants, kinetics every %d steps: tracer off by %.3e, temperature by %.3e, "
+                "water volume by %.3e relative; water fraction %.6f..%.6f below the surface; mass balance %.3e, "
+                "heat balance %.3e\n",
+                interval, r.worst_tracer, r.worst_temperature, r.worst_volume, r.lowest_fraction,
+                r.highest_fraction, r.worst_mass, r.worst_heat);
+    EXPECT_LT(r.worst_tracer, 1e-12);
+    EXPECT_LT(r.worst_temperature, 1e-12);
+    EXPECT_LT(r.worst_volume, 1e-12);
+    EXPECT_LT(r.lowest_fraction, 0.80);           // the plants narrow the bottom layer,
+    EXPECT_GT(r.highest_fraction, r.lowest_fraction);  // and the narrowing changes as they die back
+    EXPECT_LT(r.worst_mass, 1e-12);
+    EXPECT_LT(r.worst_heat, 1e-12);
+  }
+}
+
+// The example reservoir with its rooted plants (3 g/m^3 of a density of
+// 70000 g/m^3: water fraction 0.999957), stopped at its restart file of day
+// 90 and continued from it: the continued run's start-up geometry narrows the
+// restored cells from the restored plants, and its first step leaves every
+// planted cell at the temperature that the uninterrupted run gives it. The
+// kinetic rates run every step, the light is absorbed by the water alone and
+// the attached algae are off (a restart departs from those by design,
+// another matter). The plants' share of the balances is not in the restart
+// file: the heat and water they displaced before the stop are printed.
+struct PlantedCells {
+  std::string status;
+  int32_t nit = 0;
+  double jday = 0.0;
+  std::vector<double> temperature;  // T1 of every planted cell after the step
+  double displaced_heat = 0.0;   // the plants' heat term over the heat content, largest of the branches
+  double displaced_water = 0.0;  // the water the plants displaced, m^3, all branches
+};
+
+PlantedCells planted_cells_after_step(bool restarted) {
+  PlantedCells p;
+  bool restart_written = false;
+  p.status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.end_of_step_update, [&] {
+      // The step that reaches day 90 writes the file; the next one is compared.
+      if (!restarted && !restart_written) {
+        restart_written = JDAY >= 90.0;
+        return;
+      }
+      p.nit = NIT;
+      p.jday = JDAY;
+      for (int jw = 1; jw <= NWATERBODIES; ++jw)
+        for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+          for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
+            for (int k = WATERBODY_SURFACE_LAYER(jw); k <= KBOT(i); ++k)
+              if (MAC(k, i, 1) > 0.0) p.temperature.push_back(T1(k, i));
+          p.displaced_heat = std::max(p.displaced_heat, std::fabs(BRANCH_ENERGY_PLANTS(jb) / ESBR(jb)));
+          p.displaced_water += BRANCH_VOLUME_PLANTS(jb);
+        }
+      STOP_REQUESTED = true;
+    });
+  });
+  STOP_REQUESTED = false;
+  return p;
+}
+
+TEST(CasePlantsRestart, TheExampleContinuedFromDay90KeepsTheHeatOfItsPlantedCells) {
+  ScratchDir dir;
+  for (const auto& f : std::filesystem::directory_iterator(TV_EXAMPLES_DIR "/reservoir"))
+    std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
+  std::string control = read_file("tv_con.npt");
+  example_for_exact_restart(control, true);
+  write_file("tv_con.npt", control);
+  const PlantedCells straight = planted_cells_after_step(false);
+  ASSERT_NE(straight.status.find("Execution stopped"), std::string::npos) << straight.status;
+  ASSERT_TRUE(exists("rso90.opt"));
+  replace_card_line(control, "RESTART       ON       1     OFF", "RESTART       ON       1      ON");
+  write_file("tv_con.npt", control);
+  const PlantedCells restarted = planted_cells_after_step(true);
+  ASSERT_NE(restarted.status.find("Execution stopped"), std::string::npos) << restarted.status;
+  EXPECT_EQ(restarted.nit, straight.nit);
+  EXPECT_EQ(restarted.jday, straight.jday);
+  ASSERT_FALSE(straight.temperature.empty());
+  ASSERT_EQ(restarted.temperature.size(), straight.temperature.size());
+  double worst = 0.0;
+  for (std::size_t n = 0; n < straight.temperature.size(); ++n)
+    worst = std::max(worst, std::fabs(restarted.temperature[n] - straight.temperature[n]));
+  std::printf("example continued from day 90: %zu planted cells, temperature off by %.3e deg C after the first "
+              "step; the plants had displaced %.3e of the heat content and %.4g m^3 of water before the stop\n",
+              straight.temperature.size(), worst, straight.displaced_heat, straight.displaced_water);
+  EXPECT_LT(worst, 1e-12);
 }
 
 }  // namespace

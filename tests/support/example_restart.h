@@ -17,7 +17,9 @@ inline void replace_card_line(std::string& control, const std::string& from, con
   control.replace(at, from.size(), to);
 }
 
-inline void example_for_exact_restart(std::string& control) {
+// `keep_plants` leaves the rooted plants on: their start-up geometry then
+// narrows the restored cells, which must keep their heat.
+inline void example_for_exact_restart(std::string& control, bool keep_plants = false) {
   replace_card_line(control, "CST COMP      ON     OFF       2", "CST COMP      ON     OFF       1");
   replace_card_line(control, "EX COEF     0.45    0.01     0.2    0.45", "EX COEF     0.45     0.0     0.0    0.45");
   replace_card_line(control, "ALG EX       0.2", "ALG EX       0.0");
@@ -27,7 +29,7 @@ inline void example_for_exact_restart(std::string& control) {
   // operations, and its plants get recomputed rates and widths: both part it
   // from the straight run, so the exact continuation is shown without them.
   replace_card_line(control, "EPIPHYTE      ON", "EPIPHYTE     OFF");
-  replace_card_line(control, "MACROPHY      ON", "MACROPHY     OFF");
+  if (!keep_plants) replace_card_line(control, "MACROPHY      ON", "MACROPHY     OFF");
 }
 
 }  // namespace tv::testing

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds TARNVALE twice and runs every test: a Release build, then a Debug
 # build with the address and undefined-behaviour sanitizers and floating-point
-# traps; then the fuzz runs.
+# traps; then the fuzz runs. Each later build compiles while the tests of the
+# one before run.
 #
 # Beyond the compiler, CMake, Ninja and GoogleTest a few tests need more: the
 # German locale (the text layer under a decimal comma), gfortran (the oracle of
@@ -127,7 +128,36 @@ report_skips() {
                                print name ": " reason }' "$build/Testing/Temporary/LastTest.log" | sort -u)
 }
 
-# --- The two builds and their tests ------------------------------------------
+# --- The builds and their tests ---------------------------------------------
+# The sanitizer build compiles while the Release tests run, and the fuzz build
+# compiles and runs while the sanitizer tests run: tests leave cores idle (the
+# window tests run one at a time). A background step writes to its own log,
+# shown whole when it has finished; its failure fails the script, and a step
+# still running when the script ends is stopped with it.
+background=""
+background_log=""
+trap 'if [ -n "$background" ]; then kill -- -"$background" 2>/dev/null || true; fi' EXIT
+# start_background <log> <command>...: the command in a process group of its own.
+start_background() {
+  background_log=$1
+  shift
+  set -m
+  "$@" </dev/null >"$background_log" 2>&1 &
+  background=$!
+  set +m
+}
+# finish_background <what>: waits for the background step and shows its log.
+finish_background() {
+  local status=0
+  wait "$background" || status=$?
+  background=""
+  cat "$background_log"
+  if [ "$status" -ne 0 ]; then
+    echo "run-tests: $1 failed (exit status $status)" >&2
+    exit "$status"
+  fi
+}
+
 # One X server per build for the window tests (CTest runs them one at a
 # time, so that presses and screenshots of two windows never meet).
 display=()
@@ -135,15 +165,10 @@ if [ "$TV_WINDOW" = "ON" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -noreset")
 fi
 run_ctest() { "${display[@]}" env "${test_env[@]}" ctest --output-on-failure -j"$jobs"; }
-cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release "${window_cmake_option[@]}"
-cmake --build build/release -j"$jobs"
-(cd build/release && run_ctest)
-report_skips build/release
-
-cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON "${window_cmake_option[@]}"
-cmake --build build/asan -j"$jobs"
-(cd build/asan && run_ctest)
-report_skips build/asan
+sanitizer_build() {
+  cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON "${window_cmake_option[@]}" &&
+    cmake --build build/asan -j"$jobs"
+}
 
 # --- The fuzz runs -----------------------------------------------------------
 # The input under libFuzzer, with the sanitizers and bounds checks: the
@@ -152,10 +177,11 @@ report_skips build/asan
 # are fixed so that every machine tries the same inputs and a result can be
 # reproduced; TV_FUZZ_SEED and TV_FUZZ_RUNS widen the search by hand. The time
 # cap only guards a slow machine: it ends a run early, clean.
-if $run_fuzz; then
+fuzz_runs() {
+  local target runs
   cmake -S . -B build/fuzz "${gen[@]}" -DCMAKE_CXX_COMPILER="$(fuzz_cxx)" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON \
-    -DTV_FUZZ=ON -DTV_TESTS=OFF
-  cmake --build build/fuzz -j"$jobs" --target control_file_fuzz run_start_fuzz
+    -DTV_FUZZ=ON -DTV_TESTS=OFF || return
+  cmake --build build/fuzz -j"$jobs" --target control_file_fuzz run_start_fuzz || return
   rm -rf build/fuzz/corpus build/fuzz/findings
   mkdir -p build/fuzz/findings
   for target in control_file_fuzz run_start_fuzz; do
@@ -168,10 +194,26 @@ if $run_fuzz; then
       "$PWD/build/fuzz/fuzz/$target" -seed="${TV_FUZZ_SEED:-1}" -runs="${TV_FUZZ_RUNS:-$runs}" \
       -max_total_time="${TV_FUZZ_SECONDS:-300}" -timeout=30 -rss_limit_mb=2048 \
       -max_len=32768 -dict="$PWD/fuzz/control_file.dict" -artifact_prefix="$PWD/build/fuzz/findings/$target-" \
-      "$PWD/build/fuzz/corpus/$target"
+      "$PWD/build/fuzz/corpus/$target" || return
   done
   echo "run-tests: fuzz runs done, no findings"
+}
+
+cmake -S . -B build/release "${gen[@]}" -DCMAKE_BUILD_TYPE=Release "${window_cmake_option[@]}"
+cmake --build build/release -j"$jobs"
+echo "run-tests: the sanitizer build compiles beside the Release tests (its output follows them)"
+start_background build/asan-build.log sanitizer_build
+(cd build/release && run_ctest)
+report_skips build/release
+finish_background "the sanitizer build"
+
+if $run_fuzz; then
+  echo "run-tests: the fuzz build and runs go on beside the sanitizer tests (their output follows them)"
+  start_background build/fuzz-runs.log fuzz_runs
 fi
+(cd build/asan && run_ctest)
+report_skips build/asan
+if $run_fuzz; then finish_background "the fuzz build or a fuzz run"; fi
 
 # The skips again, where the end of the output shows them.
 if [ ${#notes[@]} -gt 0 ]; then

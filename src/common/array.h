@@ -55,7 +55,9 @@ class Array {
   static constexpr int rank = N;
 
   Array() = default;
-  explicit Array(const char* name) : name_(name) {}
+  // constexpr: a model array defined at namespace scope is initialised before
+  // any code runs, whatever the order of the sources.
+  constexpr explicit Array(const char* name) : name_(name) {}
   ~Array() { release(); }
   Array(const Array&) = delete;
   Array& operator=(const Array&) = delete;

@@ -30,9 +30,12 @@ using Logical = bool;
 #define TV_RANK_(_1, _2, _3, _4, _5, _6, _7, N, ...) N
 #define TV_RANK(...) TV_RANK_(__VA_ARGS__, 7, 6, 5, 4, 3, 2, 1, 0)
 
-#define TV_ARRAY(name, type, ...) inline Array<type, TV_RANK(__VA_ARGS__)> name{#name};
-#define TV_ARRAY_LATER(name, type, rank) inline Array<type, rank> name{#name};
-#define TV_ARRAY_UNIT(name, type, ...) inline Array<type, TV_RANK(__VA_ARGS__)> name{#name};
+// Declared here and defined once, in model_arrays.cpp: an inline definition
+// would compile the construction and destruction of every array again in every
+// source that includes this header.
+#define TV_ARRAY(name, type, ...) extern Array<type, TV_RANK(__VA_ARGS__)> name;
+#define TV_ARRAY_LATER(name, type, rank) extern Array<type, rank> name;
+#define TV_ARRAY_UNIT(name, type, ...) extern Array<type, TV_RANK(__VA_ARGS__)> name;
 #include "common/model_array_tables.inc"
 #undef TV_ARRAY
 #undef TV_ARRAY_LATER

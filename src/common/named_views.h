@@ -10,10 +10,11 @@
 
 namespace tv {
 
-#define TV_CELL_VIEW(name, parent, slot) inline Array<Real, 2> name{#name};
-#define TV_GROUP_VIEW(name, parent, first, last) inline Array<Real, 3> name{#name};
-#define TV_RATE_VIEW(name, parent, kind) inline Array<Real, 3> name{#name};
-#define TV_UNIT_VIEW(name, parent, column) inline Array<Integer, 1> name{#name};
+// Declared here and defined once, beside the model arrays in model_arrays.cpp.
+#define TV_CELL_VIEW(name, parent, slot) extern Array<Real, 2> name;
+#define TV_GROUP_VIEW(name, parent, first, last) extern Array<Real, 3> name;
+#define TV_RATE_VIEW(name, parent, kind) extern Array<Real, 3> name;
+#define TV_UNIT_VIEW(name, parent, column) extern Array<Integer, 1> name;
 #include "common/named_views.def"
 #undef TV_CELL_VIEW
 #undef TV_GROUP_VIEW

@@ -25,7 +25,11 @@ std::string quoted(const ControlFile& c, int field) {
   const int first = 9 + 8 * (field - 1);
   std::string text = c.card(29).lines.at(1);
   text.resize(static_cast<std::size_t>(first + 7), ' ');
-  return "\"" + text.substr(static_cast<std::size_t>(first - 1), 8) + "\"";
+  // appended, not prefixed: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+  // literal + a temporary string here
+  std::string q = "\"";
+  q += text.substr(static_cast<std::size_t>(first - 1), 8);
+  return q + "\"";
 }
 
 std::string error_line(const ControlFile& c, int field, const std::string& name, const std::string& problem) {

@@ -14,7 +14,9 @@
 
 namespace tv::testing {
 
-inline void write_boundary_files(const CaseShape& s) {
+void write_boundary_files(const CaseShape& s);
+#ifdef TV_TEST_SUPPORT_BODIES
+void write_boundary_files(const CaseShape& s) {
   const std::string header = "boundary file written by the tests\n\n\n";
   const std::string first = "     0.0", last = " 99999.0";
   // Records of the day alone: every value reads as zero.
@@ -50,5 +52,6 @@ inline void write_boundary_files(const CaseShape& s) {
                              "tpr_br", "cpr_br"})
       zero_series(stem + std::to_string(b) + ".npt");
 }
+#endif
 
 }  // namespace tv::testing

@@ -2,7 +2,8 @@
 // given shape, with plausible values that pass the validation; tests change
 // single fields to make the case they need. Written from the layout of the
 // cards alone: nothing here uses the reader's code. Also the bathymetry file
-// and graph.npt that go with such a case.
+// and graph.npt that go with such a case. The largest bodies here stand
+// behind TV_TEST_SUPPORT_BODIES and are compiled once, in fixture_bodies.cpp.
 #pragma once
 
 #include <algorithm>
@@ -167,7 +168,8 @@ class ControlFile {
   std::vector<CardText> cards_;
 };
 
-inline void ControlFile::build() {
+#ifdef TV_TEST_SUPPORT_BODIES
+void ControlFile::build() {
   const CaseShape& s = s_;
   const int nwb = s.waterbodies, nbr = s.branches, nc = s.constituents();
   const std::string on = "      ON", off = "     OFF";
@@ -457,11 +459,14 @@ inline void ControlFile::build() {
   put(194, "WDO FILE..................................WDOFN.................................",
       {name_line("WDO FILE", "wdo.opt")});
 }
+#endif
 
 // The bathymetry file of waterbody w of the shape: segment lengths, initial
 // surface elevations, orientations, friction, layer heights, cell widths; 10
 // values a line in 8-column fields from column 1.
-inline std::string bathymetry_text(const CaseShape& s, int w, double layer_height = 1.0) {
+std::string bathymetry_text(const CaseShape& s, int w, double layer_height = 1.0);
+#ifdef TV_TEST_SUPPORT_BODIES
+std::string bathymetry_text(const CaseShape& s, int w, double layer_height) {
   const int first = s.up_segment(s.first_branch(w)) - 1, last = s.down_segment(s.last_branch(w)) + 1;
   const int n = last - first + 1;
   auto block = [](const std::string& header, const std::vector<std::string>& v) {
@@ -493,9 +498,12 @@ inline std::string bathymetry_text(const CaseShape& s, int w, double layer_heigh
   }
   return t;
 }
+#endif
 
 // graph.npt for a case with nconstituents state variables.
-inline std::string graph_text(int nconstituents) {
+std::string graph_text(int nconstituents);
+#ifdef TV_TEST_SUPPORT_BODIES
+std::string graph_text(int nconstituents) {
   auto line = [](const std::string& name) {
     std::string l = name;
     l.resize(44, ' ');
@@ -509,5 +517,6 @@ inline std::string graph_text(int nconstituents) {
   for (int j = 1; j <= 23; ++j) t += line("Derived " + std::to_string(j) + ", g/m^3") + "\n";
   return t;
 }
+#endif
 
 }  // namespace tv::testing

@@ -124,7 +124,8 @@ inline std::string steady_list(const std::string& what, const std::vector<double
 
 }  // namespace hydro_detail
 
-inline void HydroCase::write() const {
+#ifdef TV_TEST_SUPPORT_BODIES
+void HydroCase::write() const {
   using namespace hydro_detail;
   const CaseShape& s = shape();
   write_file("tv_con.npt", control.text());
@@ -166,6 +167,7 @@ inline void HydroCase::write() const {
   write_file("tdh_br1.npt", steady_list("Downstream head temperature",
                                         std::vector<double>(static_cast<std::size_t>(std::max(0, kbot - 1)), 10.0)));
 }
+#endif
 
 // The common cards of the cases: one branch of the shape, uniform 10 deg C,
 // the default mixing-length closure with implicit vertical viscosity,
@@ -403,7 +405,8 @@ inline TwoWaterbodyCase two_waterbodies(Junction j = Junction::downstream_head) 
   return c;
 }
 
-inline void TwoWaterbodyCase::write() const {
+#ifdef TV_TEST_SUPPORT_BODIES
+void TwoWaterbodyCase::write() const {
   using namespace hydro_detail;
   const CaseShape& s = control.shape();
   write_file("tv_con.npt", control.text());
@@ -438,5 +441,6 @@ inline void TwoWaterbodyCase::write() const {
   write_file("qot_br2.npt", steady_value("Outlet outflow", JUNCTION_FLOW));
   for (const char* name : {"tin_br1.npt", "tin_br2.npt"}) write_file(name, steady_value("Inflow temperature", 10.0));
 }
+#endif
 
 }  // namespace tv::testing

@@ -2,10 +2,18 @@
 // and the reader both walk, so that the two can never disagree: sixteen, and a
 // seventeenth with the plants of a run that computes macrophytes (their
 // columns, the layer concentrations, the surface flags, the plant-free cell
-// volumes and the plant balance), so that a restarted run keeps its plants. Each
-// record is the concatenation of whole scalars and whole arrays (first index
-// fastest; views in their own element order), 4-byte integers and logicals,
-// 8-byte reals, little-endian.
+// volumes and the plant balance), so that a restarted run keeps its plants;
+// then record 18, what the file was written with (the layout of the records
+// after the sixteen, the dimensions, the state variables' option words and the
+// plant switch), and record 19, the state that the steps after a restart read
+// and that the records before do not hold: the kinetics cadence, what the
+// last kinetics pass left (light extinction, growth limitations, rates,
+// kinetic fluxes, temperature multipliers, the epiphyton per volume), the ice
+// terms and the run's extremes, so that a restart is no event of the
+// simulation. Record 20, written after these, holds a CRC-32 of every other
+// record. Each record is the concatenation of whole scalars and whole arrays
+// (first index fastest; views in their own element order), 4-byte integers
+// and logicals, 8-byte reals, little-endian.
 #pragma once
 
 #include "boundary/input_files.h"
@@ -124,6 +132,8 @@ void visit_restart_records(V& v) {
   TV_ITEM(LPOM_ZOOPLANKTON_SOURCE); TV_ITEM(LPOM_ZOOPLANKTON_SINK); TV_ITEM(DO_ZOOPLANKTON_SINK);
   TV_ITEM(TIC_ZOOPLANKTON_SOURCE); TV_ITEM(LPOM_P_ZOOPLANKTON_SOURCE); TV_ITEM(LPOM_N_ZOOPLANKTON_SOURCE);
   TV_ITEM(ZOOPLANKTON_INGESTION); TV_ITEM(ZOOPLANKTON_FOOD); TV_ITEM(ZOOPLANKTON_ALGAE_GRAZING);
+  TV_ITEM(ZOOPLANKTON_RESPIRATION); TV_ITEM(ZOOPLANKTON_TEMP_FACTOR); TV_ITEM(ZOOPLANKTON_TEMP_RISE_FACTOR);
+  TV_ITEM(ZOOPLANKTON_TEMP_FALL_FACTOR); TV_ITEM(CBOD_DECAY_RATE);
   TV_ITEM(KINETIC_FLUX); TV_ITEM(SEGMENT_REAERATION_COEFFICIENT);
   TV_ITEM(OM_DECAY_TEMP_FACTOR); TV_ITEM(SEDIMENT_DECAY_TEMP_FACTOR); TV_ITEM(NITRIFICATION_TEMP_FACTOR);
   TV_ITEM(DENITRIFICATION_TEMP_FACTOR); TV_ITEM(DISSOLVED_ORGANIC_MATTER); TV_ITEM(PARTICULATE_ORGANIC_MATTER);

@@ -297,6 +297,27 @@ TEST(RestartFile, WriteReadWriteGivesTheSameBytesInRecordsSizedByTheDimensions) 
   RELEASE_MODEL_ARRAYS();
 }
 
+TEST(RestartFile, AWriteRemovesTheTemporariesThatKilledWritesLeft) {
+  ScratchDir dir;
+  allocate_small_model(6);
+  // Two writes killed before their rename, and files that are no such leftover.
+  write_file("rso12.opt.tmp", "half a file");
+  write_file("rso.opt.tmp", "half a file");
+  write_file("notes.opt.tmp", "kept");
+  write_file("rso12.opt", "kept");
+  std::filesystem::create_directory("rso30.opt.tmp");
+  WRITE_RESTART("rso.opt");
+  ASSERT_FALSE(ERROR_STOP);
+  EXPECT_FALSE(exists("rso12.opt.tmp"));
+  EXPECT_FALSE(exists("rso.opt.tmp"));
+  EXPECT_TRUE(exists("rso.opt"));
+  EXPECT_EQ(read_file("notes.opt.tmp"), "kept");
+  EXPECT_EQ(read_file("rso12.opt"), "kept");
+  EXPECT_TRUE(std::filesystem::is_directory("rso30.opt.tmp"));
+  units::close_all();
+  RELEASE_MODEL_ARRAYS();
+}
+
 TEST(RestartFile, FailedWriteLeavesTheEarlierFileAndNoTemporaryAndIsAModelError) {
   struct Case {
     const char* directory;  // what stands in the way

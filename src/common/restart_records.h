@@ -29,6 +29,7 @@
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "kinetics/kinetics_work.h"
+#include "kinetics/macrophyte_geometry.h"
 #include "model/end_of_step_update.h"
 #include "output/pending_state.h"
 
@@ -141,6 +142,17 @@ void visit_restart_records(V& v) {
   TV_ITEM(ALGAL_TEMP_FACTOR); TV_ITEM(ALGAL_TEMP_RISE_FACTOR); TV_ITEM(ALGAL_TEMP_FALL_FACTOR);
   TV_ITEM(EPIPHYTON_TEMP_FACTOR); TV_ITEM(EPIPHYTON_TEMP_RISE_FACTOR); TV_ITEM(EPIPHYTON_TEMP_FALL_FACTOR);
   TV_ITEM(ICE_FREE_FACTOR); TV_ITEM(ET); TV_ITEM(CSHE); TV_ITEM(Q); TV_ITEM(QC);
+  if (MACROPHYTES_ON) {
+    // The geometry as the plants narrowed it in the last kinetics pass, with
+    // the plant volumes and areas: a restarted run takes it instead of
+    // building it again at its start.
+    TV_ITEM(MACROPHYTE_GEOMETRY_STARTED); TV_ITEM(BATHYMETRY_WIDTH); TV_ITEM(CELL_WIDTH); TV_ITEM(ADJUSTED_CELL_WIDTH);
+    TV_ITEM(LAYER_BOTTOM_WIDTH); TV_ITEM(FACE_WIDTH); TV_ITEM(FULL_CELL_AREA); TV_ITEM(FULL_FACE_AREA);
+    TV_ITEM(CELL_AREA); TV_ITEM(CELL_AREA_NEW); TV_ITEM(FACE_AREA); TV_ITEM(BHR); TV_ITEM(CELL_VOLUME);
+    TV_ITEM(SURFACE_LAYER_MEAN_WIDTH); TV_ITEM(SURFACE_CELL_VOLUME); TV_ITEM(WATER_VOLUME_FRACTION);
+    TV_ITEM(MACROPHYTE_PLANT_VOLUME); TV_ITEM(MACROPHYTE_SURFACE_PLANT_VOLUME); TV_ITEM(MACROPHYTE_FRONTAL_AREA);
+    TV_ITEM(MACROPHYTE_COLUMN_SOURCE);
+  }
   v.record(0);  // end of the records in this list
 #undef TV_ITEM
 }

@@ -501,6 +501,8 @@ std::vector<char>& carried_state() {
   static std::vector<char> data;
   return data;
 }
+// Whether the last restart read put record 19 in place.
+bool carried_state_restored = false;
 
 struct CarriedStateDecoder {
   const std::vector<char>& data;
@@ -529,6 +531,7 @@ void READ_RESTART_INPUT() {
   // Each record is checked whole before its items are decoded, so a refused
   // record leaves its items as they were; the run then ends with the error.
   carried_state().clear();
+  carried_state_restored = false;
   try {
     const RecordChecksums checksums = check_file(name, f->handle(), layout);
     RestartReader reader(f->handle(), name, layout, checksums);
@@ -556,10 +559,11 @@ void READ_RESTART_INPUT() {
 
 namespace tv {
 
-bool RESTART_STATE_CARRIED() { return !carried_state().empty(); }
+bool RESTART_STATE_CARRIED() { return !carried_state().empty() || carried_state_restored; }
 
 void RESTORE_CARRIED_STATE() {
   std::vector<char>& data = carried_state();
+  carried_state_restored = !data.empty();
   if (data.empty()) return;
   CarriedStateDecoder d{data};
   visit_restart_records(d);

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/clock.h"
@@ -305,9 +306,13 @@ TEST(CaseRestartFiles, AFileTheRunCannotUseEndsItBeforeItsFirstStep) {
   damaged[at[12] + 4 + 100] = static_cast<char>(damaged[at[12] + 4 + 100] ^ 0x10);
   // NSEGMENTS follows RESTART_FILE_LAYOUT, NWATERBODIES and NBRANCHES in record 18.
   const std::size_t segments_at = wider_at[16] + 4 + 12;
+  // The option word of state variable 1 follows the fourteen integers.
+  const std::size_t word_at = at[16] + 4 + 14 * 4;
   struct Case {
+    Case(std::string f, std::string e, bool t = false) : file(std::move(f)), tv_err(std::move(e)), tds_on(t) {}
     std::string file;
     std::string tv_err;
+    bool tds_on;  // the continuing control file computes state variable 1
   } cases[] = {
       {truncated, "Input error in rso1.opt, record 20, bytes " + byte_range(at[18] + 1, at[18] + 4) +
                       ", RECORD_CHECKSUM: the file ends inside this record"},
@@ -325,12 +330,18 @@ TEST(CaseRestartFiles, AFileTheRunCannotUseEndsItBeforeItsFirstStep) {
                         "to DLT_DATE_COUNT = 1"},
       {no_kinetics_interval, "Input error in rso1.opt, record 11, bytes 5433-5436, KINETICS_INTERVAL: 0 is not an "
                              "interval of 1 step or more"},
+      {good,
+       "Input error in rso1.opt, record 18, bytes " + byte_range(word_at + 1, word_at + 8) +
+           ", CONSTITUENT_ACTIVE_KEYWORD: state variable 1 is \"     OFF\" in the file and \"      ON\" in this "
+           "control file",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tv_err);
     ScratchDir dir;
     MovingChannel m = moving_channel(1.0, 1.2, 1.1);
     restart_from(m, "rso1.opt");
+    if (c.tds_on) m.hydro.control.set(94, 1, 1, "      ON").set(95, 1, 1, "      ON");
     m.write();
     write_file("rso1.opt", c.file);
     const RunOutcome o = run();

@@ -69,9 +69,10 @@ State model_state() {
 #undef TV_ARRAY_UNIT
   for (const auto* a : {&OM_DECAY_TEMP_FACTOR, &SEDIMENT_DECAY_TEMP_FACTOR, &NITRIFICATION_TEMP_FACTOR,
                         &DENITRIFICATION_TEMP_FACTOR, &DISSOLVED_ORGANIC_MATTER, &PARTICULATE_ORGANIC_MATTER,
-                        &PO4_CBOD_SOURCE, &NH4_CBOD_SOURCE, &TIC_CBOD_SOURCE, &MACROPHYTE_COLUMN_LIGHT,
-                        &BOTTOM_AREA_PER_VOLUME})
+                        &PO4_CBOD_SOURCE, &NH4_CBOD_SOURCE, &TIC_CBOD_SOURCE, &BOTTOM_AREA_PER_VOLUME})
     keep(s, *a);
+  // (The light of the macrophyte columns is the kinetics' work space for the
+  // segment at hand, filled before each use.)
   for (const auto* a : {&ALGAL_TEMP_FACTOR, &ALGAL_TEMP_RISE_FACTOR, &ALGAL_TEMP_FALL_FACTOR, &EPIPHYTON_TEMP_FACTOR,
                         &EPIPHYTON_TEMP_RISE_FACTOR, &EPIPHYTON_TEMP_FALL_FACTOR})
     keep(s, *a);
@@ -260,6 +261,12 @@ TEST(CaseRestartExact, EveryCaseContinuesExactlyFromItsRestartFile) {
          replace_card_line(c, "RSI FILErso90.opt", "RSI FILErso61.opt");
          write_file("tv_con.npt", c);
        },
+       false,
+       {}},
+      {"the example as shipped, stopped at a step without a kinetics pass",
+       [] { write_example([](std::string&) {}); },
+       {at_step(37)},
+       {},
        false,
        {}},
       // At midday of day 5 the step that follows the stop is first tried

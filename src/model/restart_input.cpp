@@ -62,6 +62,7 @@ struct RecordLayout {
 // an earlier version has none).
 struct RecordChecksums {
   bool present = false;
+  std::vector<int> order;  // the record numbers, in file order
   std::array<bool, RESTART_RECORD_COUNT + 1> listed{};
   std::array<uint32_t, RESTART_RECORD_COUNT + 1> crc{};
 };
@@ -307,8 +308,10 @@ std::vector<char> record_data(std::FILE* f, const FileRecord& r) {
   std::size_t at = 0;
   for (const auto& [offset, n] : r.pieces) {
     if (std::fseek(f, offset, SEEK_SET) != 0 ||
-        std::fread(data.data() + at, 1, static_cast<std::size_t>(n), f) != static_cast<std::size_t>(n))
-      data.clear();
+        std::fread(data.data() + at, 1, static_cast<std::size_t>(n), f) != static_cast<std::size_t>(n)) {
+      std::rewind(f);
+      return {};
+    }
     at += static_cast<std::size_t>(n);
   }
   std::rewind(f);
@@ -359,6 +362,7 @@ bool read_checksums(const std::string& name, std::FILE* f, const std::vector<Fil
     restart_decode(data.data() + 12 + 8 * j, crc);
     if (r <= previous || r >= RESTART_CHECKSUM_RECORD) damaged("the record numbers it lists are not those of a restart file");
     previous = r;
+    out.order.push_back(r);
     out.listed[static_cast<std::size_t>(r)] = true;
     out.crc[static_cast<std::size_t>(r)] = crc;
   }
@@ -469,13 +473,18 @@ RecordChecksums check_file(const std::string& name, std::FILE* f, const RecordLa
     }
     return checksums;
   }
-  // Record 18 stands third from the end; it is compared with the control file
-  // before any record is read, so that a file of another grid or other
-  // switches is named as such.
-  const FileRecord& identity = records[records.size() - 3];
+  // Record 18 is compared with the control file before any record is read,
+  // so that a file of another grid or other switches is named as such.
+  std::size_t place = 0;
+  while (place < checksums.order.size() && checksums.order[place] != RESTART_IDENTITY_RECORD) ++place;
+  if (place == checksums.order.size()) {
+    const FileRecord& last = records.back();
+    throw InputError::record(name, RESTART_CHECKSUM_RECORD, last.start + 1, last.end, "RECORD_CHECKSUM",
+                             "record 18 is missing; the file is damaged");
+  }
+  const FileRecord& identity = records[place];
   const std::vector<char> data = record_data(f, identity);
-  if (!checksums.listed[RESTART_IDENTITY_RECORD] ||
-      restart_crc32(0, data.data(), static_cast<int64_t>(data.size())) != checksums.crc[RESTART_IDENTITY_RECORD])
+  if (restart_crc32(0, data.data(), static_cast<int64_t>(data.size())) != checksums.crc[RESTART_IDENTITY_RECORD])
     throw InputError::record(name, RESTART_IDENTITY_RECORD, identity.start + 1, identity.end, "RECORD_CHECKSUM",
                              "the record's data do not match its checksum; the file is damaged");
   IdentityCheck check(name, identity, data);

@@ -297,6 +297,59 @@ TEST(RestartFile, WriteReadWriteGivesTheSameBytesInRecordsSizedByTheDimensions) 
   RELEASE_MODEL_ARRAYS();
 }
 
+// A state that the reader's range checks accept.
+void make_state_readable() {
+  DLT = 60.0;
+  DLT_INTERVAL = 1;
+  KINETICS_INTERVAL = 1;
+  KMIN = 1;
+  IMIN = 1;
+  WATERBODY_SURFACE_LAYER.fill(2);
+  KTI.fill(2);
+  SAVED_SEGMENT_SURFACE_LAYER.fill(2);
+}
+
+TEST(RestartFile, EverySingleByteChangeIsRefused) {
+  ScratchDir dir;
+  allocate_small_model(6);
+  make_state_readable();
+  if (DLT_DATE_COUNT < 1) DLT_DATE_COUNT = 1;
+  WRITE_RESTART("rso.opt");
+  const std::string good = read_file("rso.opt");
+  auto read = [](const std::string& bytes) {
+    write_file("rso.opt", bytes);
+    RESTART_IN_FILE = "rso.opt";
+    try {
+      READ_RESTART_INPUT();
+    } catch (const InputError& e) {
+      return e.message();
+    }
+    return std::string();
+  };
+  ASSERT_EQ(read(good), "");
+  // Bytes spread over the whole file, and every byte of its last 200 (the
+  // end of record 19 and the checksum record), each changed in one bit.
+  std::vector<std::size_t> places;
+  for (std::size_t at = 0; at < good.size(); at += good.size() / 100 + 1) places.push_back(at);
+  for (std::size_t at = good.size() > 200 ? good.size() - 200 : 0; at < good.size(); ++at) places.push_back(at);
+  int accepted = 0;
+  for (std::size_t at : places) {
+    std::string bad = good;
+    bad[at] = static_cast<char>(bad[at] ^ 0x04);
+    const std::string message = read(bad);
+    if (message.empty()) {
+      ++accepted;
+      ADD_FAILURE() << "a change of byte " << at + 1 << " was read without complaint";
+    } else {
+      EXPECT_EQ(message.rfind("Input error in rso.opt, record ", 0), 0u) << message;
+    }
+    EXPECT_FALSE(units::is_open(RESTART_IN_UNIT));
+  }
+  EXPECT_EQ(accepted, 0);
+  units::close_all();
+  RELEASE_MODEL_ARRAYS();
+}
+
 TEST(RestartFile, AWriteRemovesTheTemporariesThatKilledWritesLeft) {
   ScratchDir dir;
   allocate_small_model(6);

@@ -72,8 +72,9 @@ class RestartReader {
   RestartReader(std::FILE* f, std::string name, const RecordLayout& layout, const RecordChecksums& checksums)
       : f_(f), name_(std::move(name)), layout_(layout), checksums_(checksums) {}
 
-  // The data of record 19, kept for after the initialisation.
+  // The data of record 19, kept for after the initialisation, and its bytes.
   std::vector<char> carried;
+  int64_t carried_first = 0, carried_last = 0;
 
   // The checksum record of a file whose frames did not hold together, read
   // after every other record: the file ends before it or inside it.
@@ -100,6 +101,9 @@ class RestartReader {
     int64_t expected = 0;
     for (const auto& it : items) expected += it.bytes;
     const int64_t start = position_;
+    // Record 19 holds arrays that the initialisation sizes (the outlets at
+    // their raised capacity): its length is checked when it is put in place.
+    const bool sized_later = r == RESTART_CARRIED_RECORD;
     data_.clear();
     // Gather the record's subrecords.
     for (;;) {
@@ -107,7 +111,7 @@ class RestartReader {
       if (!read_bytes(&lead, 4)) fail(items.empty() ? "" : items.front().name, start + 1, start + 4,
                                         "the file ends before this record");
       const int64_t n = lead < 0 ? -static_cast<int64_t>(lead) : lead;
-      if (static_cast<int64_t>(data_.size()) + n > expected) {
+      if (!sized_later && static_cast<int64_t>(data_.size()) + n > expected) {
         fail(item_at(static_cast<int64_t>(data_.size())), start + 1, start + 4,
              "the record holds more bytes than this run's dimensions give (" + std::to_string(expected) +
                  "); the file was written by a run of other dimensions");
@@ -122,7 +126,7 @@ class RestartReader {
       if (!read_bytes(&trail, 4)) fail(items.back().name, position_ + 1, position_ + 4, "the file ends inside this record");
       if (lead >= 0) break;
     }
-    if (static_cast<int64_t>(data_.size()) != expected)
+    if (!sized_later && static_cast<int64_t>(data_.size()) != expected)
       fail(item_at(static_cast<int64_t>(data_.size())), start + 1, position_,
            "the record holds " + std::to_string(data_.size()) + " bytes where this run's dimensions give " +
                std::to_string(expected) + "; the file was written by a run of other dimensions");
@@ -131,7 +135,11 @@ class RestartReader {
       throw InputError::record(name_, r, start + 1, position_, "RECORD_CHECKSUM",
                                "the record's data do not match its checksum; the file is damaged");
     offset_ = 0;
-    if (r == RESTART_CARRIED_RECORD) carried = data_;
+    if (r == RESTART_CARRIED_RECORD) {
+      carried = data_;
+      carried_first = start + 1;
+      carried_last = position_;
+    }
   }
 
   template <class T>
@@ -512,6 +520,9 @@ std::vector<char>& carried_state() {
 }
 // Whether the last restart read put record 19 in place.
 bool carried_state_restored = false;
+// The file and the bytes of record 19, for the check of its length.
+std::string carried_file;
+int64_t carried_first = 0, carried_last = 0;
 
 struct CarriedStateDecoder {
   const std::vector<char>& data;
@@ -548,6 +559,9 @@ void READ_RESTART_INPUT() {
     if (reader.unsealed) reader.missing_checksum_record();
     RestoredValueChecks(name, layout).run();
     carried_state() = std::move(reader.carried);
+    carried_file = name;
+    carried_first = reader.carried_first;
+    carried_last = reader.carried_last;
   } catch (...) {
     units::close(RESTART_IN_UNIT);
     throw;
@@ -574,6 +588,18 @@ void RESTORE_CARRIED_STATE() {
   std::vector<char>& data = carried_state();
   carried_state_restored = !data.empty();
   if (data.empty()) return;
+  RecordLayout layout;
+  visit_restart_records(layout);
+  int64_t expected = 0;
+  for (const auto& it : layout.records[RESTART_CARRIED_RECORD]) expected += it.bytes;
+  if (static_cast<int64_t>(data.size()) != expected) {
+    const std::size_t held = data.size();
+    data.clear();
+    throw InputError::record(carried_file, RESTART_CARRIED_RECORD, carried_first, carried_last,
+                             layout.records[RESTART_CARRIED_RECORD].front().name,
+                             "the record holds " + std::to_string(held) + " bytes where this run's dimensions give " +
+                                 std::to_string(expected) + "; the file was written by a run of other dimensions");
+  }
   CarriedStateDecoder d{data};
   visit_restart_records(d);
   data.clear();

@@ -149,7 +149,9 @@ std::map<std::string, std::string> outputs(const std::set<std::string>& inputs) 
   std::map<std::string, std::string> files;
   for (const auto& f : std::filesystem::directory_iterator(".")) {
     const std::string name = f.path().filename().string();
-    if (inputs.count(name) != 0 || name.rfind("rso", 0) == 0) continue;
+    // tv.wrn holds the warnings of the run that last ended (a restarted run
+    // without warnings of its own leaves none), no output of the model.
+    if (inputs.count(name) != 0 || name.rfind("rso", 0) == 0 || name == "tv.wrn") continue;
     files[name] = comparable(name, read_file(name));
   }
   return files;
@@ -247,6 +249,25 @@ TEST(CaseRestartExact, EveryCaseContinuesExactlyFromItsRestartFile) {
   fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
   const auto no_plants = [](std::string& c) { replace_card_line(c, "MACROPHY      ON", "MACROPHY     OFF"); };
   const std::vector<ExactCase> cases = {
+      // Its scheduled file of day 90, after the surface has risen above the
+      // top of layer 2 and the spillway has run (the plants are left to the
+      // short span below).
+      {"the example without plants, continued from rso90.opt through the control file",
+       [&] {
+         write_example([&](std::string& c) {
+           no_plants(c);
+           replace_card_line(c, "TIME CON    60.0    62.5", "TIME CON    60.0    91.0");
+           replace_card_line(c, "RSO DATE    61.0", "RSO DATE    90.0");
+         });
+       },
+       {at_day(90.0)},
+       [] {
+         std::string c = read_file("tv_con.npt");
+         replace_card_line(c, "RESTART       ON       1     OFF", "RESTART       ON       1      ON");
+         write_file("tv_con.npt", c);
+       },
+       false,
+       {}},
       // Stopped at the step that wrote rso61.opt on its schedule, continued
       // from that file through the control file, stopped at step 37 (no
       // kinetics pass follows: every second step has one) and continued by

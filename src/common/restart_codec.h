@@ -4,7 +4,11 @@
 // leading count is negated when another follows and whose trailing count is
 // negated when it continues an earlier one. Integers are 4 bytes, reals 8,
 // logicals 4 (-1 true, 0 false; a reader takes any odd value as true).
+// Every record's data carry a CRC-32 (the polynomial of zlib and PNG), kept in
+// the checksum record at the end of the file.
 #pragma once
+
+#include <array>
 
 #include <bit>
 #include <cstdint>
@@ -20,6 +24,27 @@ namespace tv {
 static_assert(std::endian::native == std::endian::little, "the restart file is little-endian");
 
 constexpr int64_t RESTART_LARGEST_FRAME = 2147483639;
+
+namespace detail {
+constexpr std::array<uint32_t, 256> crc32_table() {
+  std::array<uint32_t, 256> t{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[n] = c;
+  }
+  return t;
+}
+inline constexpr std::array<uint32_t, 256> CRC32_TABLE = crc32_table();
+}  // namespace detail
+
+// Continue the CRC-32 `crc` (0 to begin) over n bytes at p.
+inline uint32_t restart_crc32(uint32_t crc, const char* p, int64_t n) {
+  uint32_t c = ~crc;
+  for (int64_t i = 0; i < n; ++i)
+    c = detail::CRC32_TABLE[(c ^ static_cast<unsigned char>(p[i])) & 0xFFu] ^ (c >> 8);
+  return ~c;
+}
 
 // Bytes of one element in the file.
 template <class T>

@@ -2,27 +2,55 @@
 // and the reader both walk, so that the two can never disagree: sixteen, and a
 // seventeenth with the plants of a run that computes macrophytes (their
 // columns, the layer concentrations, the surface flags, the plant-free cell
-// volumes and the plant balance), so that a restarted run keeps its plants. Each
-// record is the concatenation of whole scalars and whole arrays (first index
-// fastest; views in their own element order), 4-byte integers and logicals,
-// 8-byte reals, little-endian.
+// volumes and the plant balance), so that a restarted run keeps its plants;
+// then record 18, what the file was written with (the layout of the records
+// after the sixteen, the dimensions, the state variables' option words and the
+// plant switch), and record 19, the state that the steps after a restart read
+// and that the records before do not hold: the kinetics cadence, what the
+// last kinetics pass left (light extinction, growth limitations, rates,
+// kinetic fluxes, temperature multipliers, the epiphyton per volume), the ice
+// terms and the run's extremes, so that a restart is no event of the
+// simulation. Record 20, written after these, holds a CRC-32 of every other
+// record. Each record is the concatenation of whole scalars and whole arrays
+// (first index fastest; views in their own element order), 4-byte integers
+// and logicals, 8-byte reals, little-endian.
 #pragma once
 
 #include "boundary/input_files.h"
 #include "common/calendar.h"
 #include "common/control_scalars.h"
+#include "common/dimensions.h"
+#include "common/initial_state.h"
 #include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
+#include "common/state_layout.h"
+#include "kinetics/kinetics_work.h"
+#include "kinetics/macrophyte_geometry.h"
 #include "model/end_of_step_update.h"
 #include "output/pending_state.h"
 
 namespace tv {
 
-constexpr int RESTART_RECORD_COUNT = 17;
+// Records 1-16 always, 17 with macrophytes; then, from files of this
+// version on, 18 (what the file was written with: the dimensions, the
+// state-variable switches and the plant switch), 19 (the state that the
+// steps after a restart read and that no earlier record holds) and 20 (the
+// checksum of every record, written and read apart from this list).
+constexpr int RESTART_PLANT_RECORD = 17;
+constexpr int RESTART_IDENTITY_RECORD = 18;
+constexpr int RESTART_CARRIED_RECORD = 19;
+constexpr int RESTART_CHECKSUM_RECORD = 20;
+constexpr int RESTART_RECORD_COUNT = 20;
+
+// The first item of record 18: the layout of the records that follow the
+// sixteen (and the seventeenth), so that a later layout can be told apart.
+inline int32_t RESTART_FILE_LAYOUT = 2;
+// The first item of record 20, which marks a file of this version.
+constexpr int32_t RESTART_CHECKSUM_MARK = 0x43525654;  // "TVRC"
 
 // v.record(r) opens record r; v(name, item) visits one scalar or array.
 template <class V>
@@ -87,7 +115,53 @@ void visit_restart_records(V& v) {
     TV_ITEM(MACROPHYTE_COLUMN_TOTAL_CONCENTRATION); TV_ITEM(MAC); TV_ITEM(MACROPHYTE_COLUMN_AT_SURFACE);
     TV_ITEM(MACROPHYTE_CELL_VOLUME); TV_ITEM(MACMBRT);
   }
-  v.record(0);  // end of the file
+  v.record(RESTART_IDENTITY_RECORD);
+  TV_ITEM(RESTART_FILE_LAYOUT); TV_ITEM(NWATERBODIES); TV_ITEM(NBRANCHES); TV_ITEM(NSEGMENTS); TV_ITEM(NLAYERS);
+  TV_ITEM(NCONSTITUENTS); TV_ITEM(NGENERIC); TV_ITEM(NSUSPENDED_SOLIDS); TV_ITEM(NALGALGROUPS);
+  TV_ITEM(NEPIPHYTONGROUPS); TV_ITEM(NCBODGROUPS); TV_ITEM(NMACROPHYTEGROUPS); TV_ITEM(NZOOPLANKTONGROUPS);
+  TV_ITEM(NPIPES); TV_ITEM(CONSTITUENT_ACTIVE_KEYWORD); TV_ITEM(MACROPHYTES_ON);
+  v.record(RESTART_CARRIED_RECORD);
+  TV_ITEM(KINETICS_DUE); TV_ITEM(WINTER_SEASON); TV_ITEM(MAX_ACTIVE_CELLS); TV_ITEM(MIN_ACTIVE_CELLS);
+  TV_ITEM(EXT); TV_ITEM(COLUMN_LIGHT_EXTINCTION);
+  TV_ITEM(ALGAL_LIGHT_LIMITATION); TV_ITEM(ALGAL_PHOSPHORUS_LIMITATION); TV_ITEM(ALGAL_NITROGEN_LIMITATION);
+  TV_ITEM(ALGAL_SILICA_LIMITATION); TV_ITEM(ALGAL_RATE); TV_ITEM(ALGAE_GRAZING_LOSS);
+  TV_ITEM(EPIPHYTON_LIGHT_LIMITATION); TV_ITEM(EPIPHYTON_PHOSPHORUS_LIMITATION); TV_ITEM(EPIPHYTON_NITROGEN_LIMITATION);
+  TV_ITEM(EPIPHYTON_SILICA_LIMITATION); TV_ITEM(EPIPHYTON_RATE); TV_ITEM(EPIPHYTON_MASS); TV_ITEM(EPIPHYTON_PER_VOLUME);
+  TV_ITEM(MACROPHYTE_NITROGEN_LIMIT); TV_ITEM(MACROPHYTE_PHOSPHORUS_LIMIT); TV_ITEM(MACROPHYTE_CARBON_LIMIT);
+  TV_ITEM(MACROPHYTE_LIGHT_LIMIT); TV_ITEM(MACROPHYTE_GROWTH);
+  TV_ITEM(OXIC_FACTOR); TV_ITEM(ANOXIC_FACTOR); TV_ITEM(PO4_ZOOPLANKTON_SOURCE); TV_ITEM(NH4_ZOOPLANKTON_SOURCE);
+  TV_ITEM(LPOM_ZOOPLANKTON_SOURCE); TV_ITEM(LPOM_ZOOPLANKTON_SINK); TV_ITEM(DO_ZOOPLANKTON_SINK);
+  TV_ITEM(TIC_ZOOPLANKTON_SOURCE); TV_ITEM(LPOM_P_ZOOPLANKTON_SOURCE); TV_ITEM(LPOM_N_ZOOPLANKTON_SOURCE);
+  TV_ITEM(ZOOPLANKTON_INGESTION); TV_ITEM(ZOOPLANKTON_FOOD); TV_ITEM(ZOOPLANKTON_ALGAE_GRAZING);
+  TV_ITEM(ZOOPLANKTON_RESPIRATION); TV_ITEM(ZOOPLANKTON_TEMP_FACTOR); TV_ITEM(ZOOPLANKTON_TEMP_RISE_FACTOR);
+  TV_ITEM(ZOOPLANKTON_TEMP_FALL_FACTOR); TV_ITEM(CBOD_DECAY_RATE);
+  TV_ITEM(KINETIC_FLUX); TV_ITEM(SEGMENT_REAERATION_COEFFICIENT);
+  TV_ITEM(OM_DECAY_TEMP_FACTOR); TV_ITEM(SEDIMENT_DECAY_TEMP_FACTOR); TV_ITEM(NITRIFICATION_TEMP_FACTOR);
+  TV_ITEM(DENITRIFICATION_TEMP_FACTOR); TV_ITEM(DISSOLVED_ORGANIC_MATTER); TV_ITEM(PARTICULATE_ORGANIC_MATTER);
+  TV_ITEM(PO4_CBOD_SOURCE); TV_ITEM(NH4_CBOD_SOURCE); TV_ITEM(TIC_CBOD_SOURCE); TV_ITEM(BOTTOM_AREA_PER_VOLUME);
+  TV_ITEM(ALGAL_TEMP_FACTOR); TV_ITEM(ALGAL_TEMP_RISE_FACTOR); TV_ITEM(ALGAL_TEMP_FALL_FACTOR);
+  TV_ITEM(EPIPHYTON_TEMP_FACTOR); TV_ITEM(EPIPHYTON_TEMP_RISE_FACTOR); TV_ITEM(EPIPHYTON_TEMP_FALL_FACTOR);
+  TV_ITEM(ICE_FREE_FACTOR); TV_ITEM(ET); TV_ITEM(CSHE); TV_ITEM(Q); TV_ITEM(QC);
+  // The outlets as the last step's structure transfers left them.
+  TV_ITEM(STRUCTURE_ELEVATION); TV_ITEM(STRUCTURE_WIDTH); TV_ITEM(STRUCTURE_TOP_LAYER_LIMIT);
+  TV_ITEM(STRUCTURE_BOTTOM_LAYER_LIMIT); TV_ITEM(POINT); TV_ITEM(QSTR);
+  // The layer geometry as the last step's end left it, boundary segments
+  // included, and the vertical transport weights built from it.
+  TV_ITEM(FACE_LAYER_THICKNESS); TV_ITEM(LAYER_BOTTOM_DEPTH); TV_ITEM(LAYER_CENTRE_DEPTH); TV_ITEM(BHR);
+  TV_ITEM(FACE_AREA); TV_ITEM(CELL_VOLUME); TV_ITEM(VERTICAL_SPACING_RATIO); TV_ITEM(VERTICAL_CURVATURE_WEIGHT_ABOVE);
+  TV_ITEM(VERTICAL_CURVATURE_WEIGHT_BELOW); TV_ITEM(VERTICAL_CURVATURE_WEIGHT_CENTRE);
+  if (MACROPHYTES_ON) {
+    // The geometry as the plants narrowed it in the last kinetics pass, with
+    // the plant volumes and areas: a restarted run takes it instead of
+    // building it again at its start.
+    TV_ITEM(MACROPHYTE_GEOMETRY_STARTED); TV_ITEM(BATHYMETRY_WIDTH); TV_ITEM(CELL_WIDTH); TV_ITEM(ADJUSTED_CELL_WIDTH);
+    TV_ITEM(LAYER_BOTTOM_WIDTH); TV_ITEM(FACE_WIDTH); TV_ITEM(FULL_CELL_AREA); TV_ITEM(FULL_FACE_AREA);
+    TV_ITEM(CELL_AREA); TV_ITEM(CELL_AREA_NEW);
+    TV_ITEM(SURFACE_LAYER_MEAN_WIDTH); TV_ITEM(SURFACE_CELL_VOLUME); TV_ITEM(WATER_VOLUME_FRACTION);
+    TV_ITEM(MACROPHYTE_PLANT_VOLUME); TV_ITEM(MACROPHYTE_SURFACE_PLANT_VOLUME); TV_ITEM(MACROPHYTE_FRONTAL_AREA);
+    TV_ITEM(MACROPHYTE_COLUMN_SOURCE);
+  }
+  v.record(0);  // end of the records in this list
 #undef TV_ITEM
 }
 

@@ -141,8 +141,9 @@ bool start_run(RunOperations& ops, Dialog* dialog) {
       if (SCREEN_OUTPUT_ON(JW)) ops.update_status(dialog);
   // 12.
   if (!RESTART_IN) CPU_START_SECONDS = process_cpu_seconds();
-  // 13.
-  if (MACROPHYTES_ON && CONSTITUENTS_ON) ops.macrophyte_geometry();
+  // 13. The plants narrow the geometry; a restart from a file that carries
+  // the geometry of the last kinetics pass goes on with that.
+  if (MACROPHYTES_ON && CONSTITUENTS_ON && !(RESTART_IN && RESTART_STATE_CARRIED())) ops.macrophyte_geometry();
   // 14-15. Observed elevations, open for the whole run.
   OPEN_OBSERVED_ELEVATIONS();
   OBSERVED_ELEVATION_DAY = 0.0;

@@ -1,8 +1,10 @@
 // The restart file: the dynamic state of the run after an accepted step,
-// sixteen framed records written whole, so that a later run continues from
-// that moment. The file is written under a temporary name beside the target
-// and renamed over it only when complete, so that a failed or interrupted
-// write never replaces a good restart file.
+// framed records written whole, so that a later run continues from that
+// moment, and a last record with the checksum of every other. The file is
+// written under a temporary name beside the target and renamed over it only
+// when complete, so that a failed or interrupted write never replaces a good
+// restart file; the temporaries that an interrupted write left are removed
+// when the next restart file is written.
 #include "output/restart_file.h"
 
 #include <unistd.h>
@@ -11,6 +13,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/restart_codec.h"
@@ -40,12 +46,35 @@ class RecordStream {
   RecordStream(UnitFile* f, const RecordSizes& sizes) : f_(f), sizes_(sizes) {}
 
   void record(int r) {
-    if (open_) end_frame();
+    if (open_) {
+      end_frame();
+      checksums_.emplace_back(current_, crc_);
+    }
     open_ = r != 0;
     if (!open_) return;
+    current_ = r;
+    crc_ = 0;
     total_ = sizes_.bytes[r];
     done_ = 0;
     begin_frame();
+  }
+
+  // The checksum record: the mark, the number of records, each record's
+  // number and the CRC-32 of its data, in file order, and the CRC-32 of all
+  // of these.
+  void checksum_record() {
+    std::vector<char> data;
+    restart_encode(data, RESTART_CHECKSUM_MARK);
+    restart_encode(data, static_cast<int32_t>(checksums_.size()));
+    for (const auto& [r, crc] : checksums_) {
+      restart_encode(data, static_cast<int32_t>(r));
+      restart_encode(data, crc);
+    }
+    restart_encode(data, restart_crc32(0, data.data(), static_cast<int64_t>(data.size())));
+    const int32_t n = static_cast<int32_t>(data.size());
+    count(n);
+    f_->write(std::string_view(data.data(), data.size()));
+    count(n);
   }
   template <class T, int N>
   void operator()(const char*, const Array<T, N>& a) {
@@ -90,6 +119,7 @@ class RecordStream {
         begin_frame();
       }
       const int64_t m = std::min(n, frame_left_);
+      crc_ = restart_crc32(crc_, p, m);
       f_->write(std::string_view(p, static_cast<std::size_t>(m)));
       p += m;
       n -= m;
@@ -101,10 +131,36 @@ class RecordStream {
   UnitFile* f_;
   const RecordSizes& sizes_;
   bool open_ = false;
+  int current_ = 0;
+  uint32_t crc_ = 0;
+  std::vector<std::pair<int, uint32_t>> checksums_;
   int64_t total_ = 0, done_ = 0, frame_ = 0, frame_left_ = 0;
 };
 
 std::string reason(int err) { return err != 0 ? std::strerror(err) : "unknown cause"; }
+
+// Remove the temporaries of restart writes that were interrupted (a killed
+// run leaves its "rso....opt.tmp"), beside the file about to be written.
+// Only regular files of that pattern go; a failure to remove one is no
+// reason to stop the run.
+void remove_leftover_temporaries(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = fs::path(name).parent_path();
+  if (dir.empty()) dir = ".";
+  fs::directory_iterator it(dir, ec), end;
+  std::vector<fs::path> leftovers;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const std::string tail = ".opt.tmp";
+    if (file.size() < 3 + tail.size() || file.compare(0, 3, "rso") != 0 ||
+        file.compare(file.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
+    std::error_code type_ec;
+    if (it->is_regular_file(type_ec) && !it->is_symlink(type_ec)) leftovers.push_back(it->path());
+  }
+  for (const fs::path& p : leftovers) fs::remove(p, ec);
+}
 
 }  // namespace
 
@@ -118,6 +174,7 @@ void WRITE_RESTART(const std::string& name) {
                 what + " (" + reason(err) + ")");
   };
 
+  remove_leftover_temporaries(name);
   errno = 0;
   UnitFile* f = units::open(RESTART_OUT_UNIT, temporary, FileMode::write_binary);
   if (!f) {
@@ -129,6 +186,7 @@ void WRITE_RESTART(const std::string& name) {
   RecordStream stream(f, sizes);
   errno = 0;
   visit_restart_records(stream);
+  stream.checksum_record();
   // On disk before it replaces the target, so that a crash leaves either file whole.
   if (!f->flush() || ::fsync(::fileno(f->handle())) != 0) {
     fail("written", errno);

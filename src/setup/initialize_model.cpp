@@ -18,6 +18,7 @@
 #include "kinetics/kinetics.h"
 #include "model/eddy_viscosity.h"
 #include "model/end_of_step_update.h"
+#include "model/restart_input.h"
 #include "setup/initial_conditions.h"
 #include "setup/initial_geometry.h"
 #include "setup/setup_phases.h"
@@ -153,6 +154,12 @@ void INITIALIZE_MODEL() {
 
   // 20. Kinetic rates.
   if (CONSTITUENTS_ON) kinetic_rates();
+
+  // A restart is no event of the simulation: the state that the run which
+  // wrote the file carried into its next step (the cadence of the kinetics,
+  // the last pass's rates and extinction, the ice and the run's extremes)
+  // replaces what the phases above computed afresh.
+  if (RESTART_IN) RESTORE_CARRIED_STATE();
 }
 
 }  // namespace tv

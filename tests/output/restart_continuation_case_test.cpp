@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/clock.h"
@@ -242,6 +243,31 @@ void write_short_case(int segments = MOVING_SEGMENTS) { moving_channel(1.0, 1.2,
 
 void patch_int32(std::string& bytes, std::size_t at, int32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
 
+// The file offset (0-based) of each record's leading count, and the file's
+// length after the last.
+std::vector<std::size_t> record_starts(const std::string& bytes) {
+  std::vector<std::size_t> starts;
+  std::size_t at = 0;
+  while (at + 4 <= bytes.size()) {
+    starts.push_back(at);
+    int32_t n = 0;
+    std::memcpy(&n, bytes.data() + at, 4);
+    at += 8 + static_cast<std::size_t>(n);
+  }
+  starts.push_back(at);
+  return starts;
+}
+
+// A file of the version before the run's identity, carried state and
+// checksums: its first `records` records.
+std::string earlier_version(const std::string& bytes, std::size_t records = 16) {
+  return bytes.substr(0, record_starts(bytes)[records]);
+}
+
+std::string byte_range(std::size_t first, std::size_t last) {
+  return std::to_string(first) + "-" + std::to_string(last);
+}
+
 TEST(CaseRestartFiles, AFileTheRunCannotUseEndsItBeforeItsFirstStep) {
   fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
   std::string good, wider;
@@ -257,35 +283,65 @@ TEST(CaseRestartFiles, AFileTheRunCannotUseEndsItBeforeItsFirstStep) {
     ASSERT_EQ(run().status, "Normal termination at 08:00:00 on 12/21/26");
     wider = read_file("rso1.opt");
   }
+  // Sixteen records, then 18 (what the file was written with), 19 (the state
+  // carried over) and 20 (the checksums).
+  const std::vector<std::size_t> at = record_starts(good), wider_at = record_starts(wider);
+  ASSERT_EQ(at.size(), 20u);
   // Records of this grid (1 waterbody, 1 branch, 12 segments, 6 layers, 22
   // constituents): 1 holds 224 bytes, 2: 44, 3: 76, 4: 80, 5: 96, 6: 80, 7:
   // 2368, 8: 24, 9: 2016, 10: 196; with 8 bytes of framing each, record 2's
   // data start at byte 237, record 9's frame at byte 3057 and record 11's data
   // at byte 5289, whose KINETICS_INTERVAL follows 48 bytes of ICE_COVERED and
-  // 96 of ICETH.
-  std::string truncated = good.substr(0, good.size() - 8);
-  std::string three_intervals = good, no_kinetics_interval = good;
+  // 96 of ICETH. The range checks of restored values are shown on a file of
+  // the earlier version, which has no checksums to fail first.
+  ASSERT_EQ(at[1], 232u);
+  ASSERT_EQ(at[8], 3056u);
+  const std::string earlier = earlier_version(good);
+  std::string three_intervals = earlier, no_kinetics_interval = earlier;
   patch_int32(three_intervals, 236, 3);
   patch_int32(no_kinetics_interval, 5432, 0);
-  const std::string last = std::to_string(good.size() - 4), cut = std::to_string(good.size() - 7);
+  // A new file cut short, and one byte of record 13's temperatures changed.
+  const std::string truncated = good.substr(0, good.size() - 8);
+  std::string damaged = good;
+  damaged[at[12] + 4 + 100] = static_cast<char>(damaged[at[12] + 4 + 100] ^ 0x10);
+  // NSEGMENTS follows RESTART_FILE_LAYOUT, NWATERBODIES and NBRANCHES in record 18.
+  const std::size_t segments_at = wider_at[16] + 4 + 12;
+  // The option word of state variable 1 follows the fourteen integers.
+  const std::size_t word_at = at[16] + 4 + 14 * 4;
   struct Case {
+    Case(std::string f, std::string e, bool t = false) : file(std::move(f)), tv_err(std::move(e)), tds_on(t) {}
     std::string file;
     std::string tv_err;
+    bool tds_on;  // the continuing control file computes state variable 1
   } cases[] = {
-      {truncated, "Input error in rso1.opt, record 16, bytes " + cut + "-" + last +
-                      ", TURBULENT_KINETIC_ENERGY: the file ends inside this record"},
-      {wider, "Input error in rso1.opt, record 9, bytes 3057-3060, Z: the record holds more bytes than this run's "
-              "dimensions give (2016); the file was written by a run of other dimensions"},
+      {truncated, "Input error in rso1.opt, record 20, bytes " + byte_range(at[18] + 1, at[18] + 4) +
+                      ", RECORD_CHECKSUM: the file ends inside this record"},
+      {earlier.substr(0, earlier.size() - 8),
+       "Input error in rso1.opt, record 16, bytes " + byte_range(earlier.size() - 7, earlier.size() - 4) +
+           ", TURBULENT_KINETIC_ENERGY: the file ends inside this record"},
+      {damaged, "Input error in rso1.opt, record 13, bytes " + byte_range(at[12] + 1, at[13]) +
+                    ", RECORD_CHECKSUM: the record's data do not match its checksum; the file is damaged"},
+      {wider, "Input error in rso1.opt, record 18, bytes " + byte_range(segments_at + 1, segments_at + 4) +
+                  ", NSEGMENTS: the file was written with NSEGMENTS = 13 where this control file gives 12"},
+      {earlier_version(wider),
+       "Input error in rso1.opt, record 9, bytes 3057-3060, Z: the record holds more bytes than this run's "
+       "dimensions give (2016); the file was written by a run of other dimensions"},
       {three_intervals, "Input error in rso1.opt, record 2, bytes 237-240, DLT_INTERVAL: 3 is not an interval from 1 "
                         "to DLT_DATE_COUNT = 1"},
       {no_kinetics_interval, "Input error in rso1.opt, record 11, bytes 5433-5436, KINETICS_INTERVAL: 0 is not an "
                              "interval of 1 step or more"},
+      {good,
+       "Input error in rso1.opt, record 18, bytes " + byte_range(word_at + 1, word_at + 8) +
+           ", CONSTITUENT_ACTIVE_KEYWORD: state variable 1 is \"     OFF\" in the file and \"      ON\" in this "
+           "control file",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tv_err);
     ScratchDir dir;
     MovingChannel m = moving_channel(1.0, 1.2, 1.1);
     restart_from(m, "rso1.opt");
+    if (c.tds_on) m.hydro.control.set(94, 1, 1, "      ON").set(95, 1, 1, "      ON");
     m.write();
     write_file("rso1.opt", c.file);
     const RunOutcome o = run();
@@ -293,6 +349,18 @@ TEST(CaseRestartFiles, AFileTheRunCannotUseEndsItBeforeItsFirstStep) {
     EXPECT_EQ(read_file("tv.err"), c.tv_err + "\n");
     EXPECT_EQ(o.steps, 0);
     EXPECT_TRUE(read_file("rso1.opt") == c.file);
+    // no output file was opened before the refusal
+    EXPECT_TRUE(o.files.empty());
+  }
+  {
+    // A file of the earlier version still reads, and the run goes on from it.
+    ScratchDir dir;
+    MovingChannel m = moving_channel(1.0, 1.2, 1.1);
+    restart_from(m, "rso1.opt");
+    m.write();
+    write_file("rso1.opt", earlier);
+    EXPECT_EQ(run().status, "Normal termination at 08:00:00 on 12/21/26");
+    EXPECT_FALSE(exists("tv.err"));
   }
   fix_clock_for_tests(std::nullopt);
 }

@@ -34,9 +34,14 @@ namespace {
 using namespace tv::testing;
 
 // Sets every element of every item to a value of its own (or sums them).
+// Records 18 (what the file was written with: the dimensions) and 19 (put in
+// place after the initialisation) are left to the tests of whole runs.
+bool restored_by_the_reader(int record) { return record < RESTART_IDENTITY_RECORD; }
+
 struct Planter {
   double next = 1.0;
-  void record(int) {}
+  int current = 0;
+  void record(int r) { current = r; }
   template <class T>
   void plant(T& v) {
     if constexpr (std::is_same_v<T, bool>)
@@ -47,36 +52,44 @@ struct Planter {
   }
   template <class T, int N>
   void operator()(const char*, Array<T, N>& a) {
-    for (T& v : a) plant(v);
+    if constexpr (std::is_arithmetic_v<T>)
+      if (restored_by_the_reader(current))
+        for (T& v : a) plant(v);
   }
   template <class T>
   void operator()(const char*, T& v) {
-    plant(v);
+    if constexpr (std::is_arithmetic_v<T>)
+      if (restored_by_the_reader(current)) plant(v);
   }
 };
 
 struct Collector {
   std::vector<double> values;
-  void record(int) {}
+  int current = 0;
+  void record(int r) { current = r; }
   template <class T, int N>
   void operator()(const char*, Array<T, N>& a) {
-    for (T& v : a) values.push_back(static_cast<double>(v));
+    if constexpr (std::is_arithmetic_v<T>)
+      if (restored_by_the_reader(current))
+        for (T& v : a) values.push_back(static_cast<double>(v));
   }
   template <class T>
   void operator()(const char*, T& v) {
-    values.push_back(static_cast<double>(v));
+    if constexpr (std::is_arithmetic_v<T>)
+      if (restored_by_the_reader(current)) values.push_back(static_cast<double>(v));
   }
 };
 
 struct Zeroer {
-  void record(int) {}
+  int current = 0;
+  void record(int r) { current = r; }
   template <class T, int N>
   void operator()(const char*, Array<T, N>& a) {
-    a.fill(T{});
+    if (restored_by_the_reader(current)) a.fill(T{});
   }
   template <class T>
   void operator()(const char*, T& v) {
-    v = T{};
+    if (restored_by_the_reader(current)) v = T{};
   }
 };
 
@@ -104,7 +117,8 @@ TEST(RestartFile, EveryItemSurvivesAWriteAndARead) {
   WRITE_RESTART("rso.opt");
   ASSERT_FALSE(ERROR_STOP);
 
-  // Framing: 16 records, each its data between two equal byte counts.
+  // Framing: 16 records and 18-20 (no plant record 17), each its data
+  // between two equal byte counts.
   const std::string bytes = read_file("rso.opt");
   std::size_t at = 0;
   int records = 0;
@@ -117,7 +131,7 @@ TEST(RestartFile, EveryItemSurvivesAWriteAndARead) {
     at += 8 + static_cast<std::size_t>(lead);
     ++records;
   }
-  EXPECT_EQ(records, 16);  // a run without plants
+  EXPECT_EQ(records, 19);  // a run without plants
   EXPECT_EQ(at, bytes.size());
 
   Zeroer z;
@@ -163,10 +177,23 @@ TEST(RestartFile, DamagedFilesAreRefusedNamingRecordBytesAndItem) {
   EXPECT_EQ(refusal(whole.substr(0, 100), 6),
             "Input error in rso.opt, record 1, bytes 101-516, CMBRT: the file ends inside this record");
   EXPECT_EQ(refusal("", 6), "Input error in rso.opt, record 1, bytes 1-4, NIT: the file ends before this record");
-  // Written with 6 segments, read by a run of 7: the first segment-sized record is 9.
+  // Written with 6 segments, read by a run of 7: record 18 says so; a file of
+  // the earlier version (its first sixteen records) is refused at its first
+  // segment-sized record, 9.
   const std::string other = refusal(whole, 7);
-  EXPECT_NE(other.find("Input error in rso.opt, record 9, bytes "), std::string::npos) << other;
-  EXPECT_NE(other.find("the file was written by a run of other dimensions"), std::string::npos) << other;
+  EXPECT_NE(other.find("Input error in rso.opt, record 18, bytes "), std::string::npos) << other;
+  EXPECT_NE(other.find("NSEGMENTS: the file was written with NSEGMENTS = 6 where this control file gives 7"),
+            std::string::npos)
+      << other;
+  std::size_t sixteen = 0;
+  for (int r = 0; r < 16; ++r) {
+    int32_t n = 0;
+    std::memcpy(&n, whole.data() + sixteen, 4);
+    sixteen += 8 + static_cast<std::size_t>(n);
+  }
+  const std::string earlier = refusal(whole.substr(0, sixteen), 7);
+  EXPECT_NE(earlier.find("Input error in rso.opt, record 9, bytes "), std::string::npos) << earlier;
+  EXPECT_NE(earlier.find("the file was written by a run of other dimensions"), std::string::npos) << earlier;
   std::filesystem::remove("rso.opt");
   allocate_small_model(6);
   RESTART_IN_FILE = "rso.opt";
@@ -250,14 +277,96 @@ TEST(RestartFile, WriteReadWriteGivesTheSameBytesInRecordsSizedByTheDimensions) 
   EXPECT_EQ(first, second);
 
   // 22 fixed constituents, one generic, one solid, three CBOD, one algal
-  // group and two zooplankton groups.
-  const std::vector<int64_t> expected = record_sizes_from_dimensions(2, 3, 9, 5, 30, 2, 2);
-  EXPECT_EQ(framed_record_sizes(first), expected);
+  // group and two zooplankton groups. After the sixteen: record 18, fourteen
+  // integers, the 30 option words of the state variables and the plant
+  // switch; 19, the carried state; 20, the mark, the count and 18 pairs of
+  // record number and checksum, and its own checksum.
+  std::vector<int64_t> expected = record_sizes_from_dimensions(2, 3, 9, 5, 30, 2, 2);
+  const std::vector<int64_t> sizes = framed_record_sizes(first);
+  ASSERT_EQ(sizes.size(), 19u);
+  expected.push_back(14 * 4 + 30 * 8 + 4);
+  expected.push_back(sizes[17]);
+  expected.push_back(12 + 18 * 8);
+  EXPECT_EQ(sizes, expected);
   int64_t total = 0;
   for (int64_t n : expected) total += n + 8;
   EXPECT_EQ(static_cast<int64_t>(first.size()), total);
   EXPECT_FALSE(exists("rso.opt.tmp"));
   EXPECT_FALSE(exists("rso2.opt.tmp"));
+  units::close_all();
+  RELEASE_MODEL_ARRAYS();
+}
+
+// A state that the reader's range checks accept.
+void make_state_readable() {
+  DLT = 60.0;
+  DLT_INTERVAL = 1;
+  KINETICS_INTERVAL = 1;
+  KMIN = 1;
+  IMIN = 1;
+  WATERBODY_SURFACE_LAYER.fill(2);
+  KTI.fill(2);
+  SAVED_SEGMENT_SURFACE_LAYER.fill(2);
+}
+
+TEST(RestartFile, EverySingleByteChangeIsRefused) {
+  ScratchDir dir;
+  allocate_small_model(6);
+  make_state_readable();
+  if (DLT_DATE_COUNT < 1) DLT_DATE_COUNT = 1;
+  WRITE_RESTART("rso.opt");
+  const std::string good = read_file("rso.opt");
+  auto read = [](const std::string& bytes) {
+    write_file("rso.opt", bytes);
+    RESTART_IN_FILE = "rso.opt";
+    try {
+      READ_RESTART_INPUT();
+    } catch (const InputError& e) {
+      return e.message();
+    }
+    return std::string();
+  };
+  ASSERT_EQ(read(good), "");
+  // Bytes spread over the whole file, and every byte of its last 200 (the
+  // end of record 19 and the checksum record), each changed in one bit.
+  std::vector<std::size_t> places;
+  for (std::size_t at = 0; at < good.size(); at += good.size() / 100 + 1) places.push_back(at);
+  for (std::size_t at = good.size() > 200 ? good.size() - 200 : 0; at < good.size(); ++at) places.push_back(at);
+  int accepted = 0;
+  for (std::size_t at : places) {
+    std::string bad = good;
+    bad[at] = static_cast<char>(bad[at] ^ 0x04);
+    const std::string message = read(bad);
+    if (message.empty()) {
+      ++accepted;
+      ADD_FAILURE() << "a change of byte " << at + 1 << " was read without complaint";
+    } else {
+      EXPECT_EQ(message.rfind("Input error in rso.opt, record ", 0), 0u) << message;
+    }
+    EXPECT_FALSE(units::is_open(RESTART_IN_UNIT));
+  }
+  EXPECT_EQ(accepted, 0);
+  units::close_all();
+  RELEASE_MODEL_ARRAYS();
+}
+
+TEST(RestartFile, AWriteRemovesTheTemporariesThatKilledWritesLeft) {
+  ScratchDir dir;
+  allocate_small_model(6);
+  // Two writes killed before their rename, and files that are no such leftover.
+  write_file("rso12.opt.tmp", "half a file");
+  write_file("rso.opt.tmp", "half a file");
+  write_file("notes.opt.tmp", "kept");
+  write_file("rso12.opt", "kept");
+  std::filesystem::create_directory("rso30.opt.tmp");
+  WRITE_RESTART("rso.opt");
+  ASSERT_FALSE(ERROR_STOP);
+  EXPECT_FALSE(exists("rso12.opt.tmp"));
+  EXPECT_FALSE(exists("rso.opt.tmp"));
+  EXPECT_TRUE(exists("rso.opt"));
+  EXPECT_EQ(read_file("notes.opt.tmp"), "kept");
+  EXPECT_EQ(read_file("rso12.opt"), "kept");
+  EXPECT_TRUE(std::filesystem::is_directory("rso30.opt.tmp"));
   units::close_all();
   RELEASE_MODEL_ARRAYS();
 }

@@ -102,7 +102,8 @@ TEST(RestartPlants, APlantRunKeepsItsPlantsBitForBit) {
   WRITE_RESTART("rso.opt");
   ASSERT_FALSE(ERROR_STOP);
   const std::vector<int32_t> lengths = record_lengths(read_file("rso.opt"));
-  ASSERT_EQ(lengths.size(), 17u);
+  // 1-16, the plants, then 18-20.
+  ASSERT_EQ(lengths.size(), 20u);
   // Columns x layers x segments x groups: three 8-byte arrays of 4 x 4 x 6 and
   // MAC of 4 x 6; the flags in 4 bytes, the cell volumes, the balance of one branch.
   EXPECT_EQ(lengths[16], 8 * 96 * 2 + 8 * 96 + 8 * 24 + 4 * 6 + 8 * 24 + 8 * 1);
@@ -138,23 +139,39 @@ TEST(RestartPlants, ARunWithoutPlantsWritesSixteenRecordsAndAPlantRunRefusesThem
   plant(MACROPHYTE_COLUMN_MASS, 1.0);
   WRITE_RESTART("rso.opt");
   const std::string file = read_file("rso.opt");
-  EXPECT_EQ(record_lengths(file).size(), 16u);
+  // Sixteen records and no plant record, then 18-20.
+  const std::vector<int32_t> lengths = record_lengths(file);
+  ASSERT_EQ(lengths.size(), 19u);
   // The plants of such a run are not in its file: the same file as with none.
   MACROPHYTE_COLUMN_MASS.fill(0.0);
   WRITE_RESTART("rso0.opt");
   EXPECT_TRUE(read_file("rso0.opt") == file);
 
+  // A plant run refuses it by what record 18 says it was written with; a file
+  // of the earlier version, the sixteen records alone, by its missing record 17.
+  std::size_t sixteen = 0;
+  for (std::size_t r = 0; r < 16; ++r) sixteen += 8 + static_cast<std::size_t>(lengths[r]);
+  // Record 18 is the seventeenth in this file; the plant switch is its last item.
+  const std::size_t switch_at = sixteen + 4 + static_cast<std::size_t>(lengths[16]) - 4;
+  write_file("rso16.opt", file.substr(0, sixteen));
   MACROPHYTES_ON = true;
-  RESTART_IN_FILE = "rso.opt";
-  std::string message;
-  try {
-    READ_RESTART_INPUT();
-  } catch (const InputError& e) {
-    message = e.message();
-  }
-  const std::string at = std::to_string(file.size() + 1) + "-" + std::to_string(file.size() + 4);
-  EXPECT_EQ(message, "Input error in rso.opt, record 17, bytes " + at +
-                         ", MACROPHYTE_COLUMN_MASS: the file ends before this record");
+  auto refusal = [](const char* name) {
+    RESTART_IN_FILE = name;
+    std::string message;
+    try {
+      READ_RESTART_INPUT();
+    } catch (const InputError& e) {
+      message = e.message();
+    }
+    return message;
+  };
+  EXPECT_EQ(refusal("rso.opt"), "Input error in rso.opt, record 18, bytes " + std::to_string(switch_at + 1) + "-" +
+                                    std::to_string(switch_at + 4) +
+                                    ", MACROPHYTES_ON: the file was written by a run without macrophytes; this "
+                                    "control file computes them");
+  const std::string at = std::to_string(sixteen + 1) + "-" + std::to_string(sixteen + 4);
+  EXPECT_EQ(refusal("rso16.opt"), "Input error in rso16.opt, record 17, bytes " + at +
+                                      ", MACROPHYTE_COLUMN_MASS: the file ends before this record");
   MACROPHYTES_ON = false;
   units::close_all();
   RELEASE_MODEL_ARRAYS();

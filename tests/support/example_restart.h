@@ -1,9 +1,9 @@
-// The example reservoir made to continue exactly across a restart: kinetic
-// rates every step (a restarted run's first step is always a kinetics pass),
-// light extinction by the water alone (the restart file does not carry EXT,
-// and a restarted run's first heat budget reads the extinction that its
-// initialisation recomputed from the restored constituents), and the attached
-// algae and the rooted plants off; the organic sediment stays on.
+// The example reservoir reduced for the restart comparisons of its plot and
+// time-series files over the whole of its span: kinetic rates every step,
+// light extinction by the water alone, and the attached algae and the rooted
+// plants off; the organic sediment stays on. (A restart continues the
+// example as shipped exactly too: the case table of the restart tests shows
+// it over a short span; these reduced variants keep the long runs light.)
 #pragma once
 
 #include <stdexcept>
@@ -25,9 +25,6 @@ inline void example_for_exact_restart(std::string& control, bool keep_plants = f
   replace_card_line(control, "ALG EX       0.2", "ALG EX       0.0");
   replace_card_line(control, "ZOO EXT      0.2", "ZOO EXT      0.0");
   replace_card_line(control, "MACRO EX    0.01", "MACRO EX     0.0");
-  // A restarted run's first step sees no epiphyton in the constituent
-  // operations, and its plants get recomputed rates and widths: both part it
-  // from the straight run, so the exact continuation is shown without them.
   replace_card_line(control, "EPIPHYTE      ON", "EPIPHYTE     OFF");
   if (!keep_plants) replace_card_line(control, "MACROPHY      ON", "MACROPHY     OFF");
 }

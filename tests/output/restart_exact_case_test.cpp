@@ -1,0 +1,369 @@
+// A restart is no event of the simulation: a run stopped at any step (in the
+// middle of a day, at a step without a kinetics pass, before a step whose
+// first attempt is rejected) and continued from its restart file writes the
+// same bytes in every output file as the run that was never stopped, and
+// holds the same model state, bit for bit, after the first and the tenth step
+// after the restart. Only the lines with the processor time of the run
+// differ, and the flux table, which starts a new page with its title block
+// after a restart, is compared by its data lines. A chain of pieces continues
+// each from the restart file of the one before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/model_arrays.h"
+#include "common/run_state.h"
+#include "kinetics/kinetics_work.h"
+#include "model/end_of_step_update.h"
+#include "model/run_model.h"
+#include "support/example_restart.h"
+#include "support/hydro_run.h"
+#include "support/restart_cases.h"
+#include "test_support.h"
+
+namespace tv {
+namespace {
+
+using namespace tv::testing;
+
+// The model state as bytes, array by array: every real and integer array of
+// the model tables and of the kinetics unit (texts are the outputs' own
+// buffers).
+using State = std::map<std::string, std::vector<char>>;
+
+template <class T, int N>
+void keep(State& s, const Array<T, N>& a) {
+  if constexpr (std::is_arithmetic_v<T>) {
+    if (!a.allocated() || a.is_view()) return;
+    const std::string name = a.name();
+    // The snapshot's and the withdrawal outputs' work values are refilled on
+    // each output date; the screen schedule advances after the output pass,
+    // after the scheduled restart file was written, and moves no output.
+    if (name == "SNAPSHOT_FIRST_ACTIVE_POSITION" || name == "SCREEN_NEXT_OUTPUT_DAY" ||
+        name.rfind("WITHDRAWAL_OUTPUT_", 0) == 0 || name.rfind("WITHDRAWN_", 0) == 0 ||
+        name == "WITHDRAWAL_DERIVED_LAYER_SUM")
+      return;
+    const char* p = reinterpret_cast<const char*>(a.data());
+    s[name].assign(p, p + a.size() * static_cast<int64_t>(sizeof(T)));
+  }
+}
+
+State model_state() {
+  State s;
+#define TV_ARRAY(name, type, ...) keep(s, name);
+#define TV_ARRAY_LATER(name, type, rank) keep(s, name);
+#define TV_ARRAY_UNIT(name, type, ...) keep(s, name);
+#include "common/model_array_tables.inc"
+#undef TV_ARRAY
+#undef TV_ARRAY_LATER
+#undef TV_ARRAY_UNIT
+  for (const auto* a : {&OM_DECAY_TEMP_FACTOR, &SEDIMENT_DECAY_TEMP_FACTOR, &NITRIFICATION_TEMP_FACTOR,
+                        &DENITRIFICATION_TEMP_FACTOR, &DISSOLVED_ORGANIC_MATTER, &PARTICULATE_ORGANIC_MATTER,
+                        &PO4_CBOD_SOURCE, &NH4_CBOD_SOURCE, &TIC_CBOD_SOURCE, &BOTTOM_AREA_PER_VOLUME})
+    keep(s, *a);
+  // (The light of the macrophyte columns is the kinetics' work space for the
+  // segment at hand, filled before each use.)
+  for (const auto* a : {&ALGAL_TEMP_FACTOR, &ALGAL_TEMP_RISE_FACTOR, &ALGAL_TEMP_FALL_FACTOR, &EPIPHYTON_TEMP_FACTOR,
+                        &EPIPHYTON_TEMP_RISE_FACTOR, &EPIPHYTON_TEMP_FALL_FACTOR})
+    keep(s, *a);
+  return s;
+}
+
+std::string differing(const State& expected, const State& actual) {
+  std::string names;
+  for (const auto& [name, bytes] : expected) {
+    auto it = actual.find(name);
+    if (it == actual.end() || it->second != bytes) names += name + " ";
+  }
+  return names;
+}
+
+// One run in the current directory. It stops after the first step for which
+// `stop` holds (none: runs to its end), presses Restart when `restart` is
+// set, and keeps the model state after the steps that bring NIT to the
+// entries of `watch`.
+struct Piece {
+  std::string status;
+  int32_t last_nit = 0;
+  int attempts = 0, first_decision = -1;
+  std::map<int32_t, State> states;
+};
+
+Piece run_piece(const std::function<bool()>& stop, bool restart, const std::set<int32_t>& watch) {
+  Piece p;
+  run_operations() = default_run_operations();
+  RunOperations& ops = run_operations();
+  ops.end_of_step_update = [&p, &stop, &watch] {
+    END_OF_STEP_UPDATE();
+    if (watch.count(NIT) != 0) p.states[NIT] = model_state();
+    if (stop && stop()) STOP_REQUESTED = true;
+  };
+  after_decision(ops, [&p](StepDecision d) {
+    if (p.attempts++ == 0) p.first_decision = static_cast<int>(d);
+  });
+  STOP_REQUESTED = false;
+  RESTART_REQUESTED = restart;
+  Dialog dialog;
+  RUN_MODEL(&dialog);
+  RESTART_REQUESTED = false;
+  STOP_REQUESTED = false;
+  run_operations() = default_run_operations();
+  p.status = STATUS_TEXT.trimmed();
+  p.last_nit = NIT;
+  ERROR_STOP = false;
+  return p;
+}
+
+// The text of an output file as the comparison takes it: without the lines
+// of the processor time, and for the flux table its data lines alone (the
+// file opens with an empty line and the title block, whose lines stand again
+// at the head of every page).
+std::string comparable(const std::string& name, const std::string& text) {
+  const bool flux_table = name == "flx.opt";
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::set<std::string> titles(lines.begin() + std::min<std::ptrdiff_t>(1, static_cast<std::ptrdiff_t>(lines.size())),
+                                     lines.begin() + std::min<std::ptrdiff_t>(11, static_cast<std::ptrdiff_t>(lines.size())));
+  std::string out;
+  for (const std::string& line : lines) {
+    if (line.find("CPU runtime") != std::string::npos) continue;
+    if (flux_table && (line.empty() || titles.count(line) != 0 || line.rfind("Model r", 0) == 0)) continue;
+    out += line + "\n";
+  }
+  return out;
+}
+
+// Every file the runs wrote (not the inputs, not the restart files).
+std::map<std::string, std::string> outputs(const std::set<std::string>& inputs) {
+  std::map<std::string, std::string> files;
+  for (const auto& f : std::filesystem::directory_iterator(".")) {
+    const std::string name = f.path().filename().string();
+    // tv.wrn holds the warnings of the run that last ended (a restarted run
+    // without warnings of its own leaves none), no output of the model.
+    if (inputs.count(name) != 0 || name.rfind("rso", 0) == 0 || name == "tv.wrn") continue;
+    files[name] = comparable(name, read_file(name));
+  }
+  return files;
+}
+
+std::set<std::string> present_files() {
+  std::set<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(".")) names.insert(f.path().filename().string());
+  return names;
+}
+
+// A case: its files, and the rules after which the chain's pieces stop (each
+// piece after the first continues by Restart from the rso.opt of the one
+// before, or through the control file from a scheduled restart file).
+struct ExactCase {
+  std::string name;
+  std::function<void()> write;
+  std::vector<std::function<bool()>> stops;
+  std::function<void()> use_scheduled_file;  // when set, the second piece reads the scheduled file
+  bool first_attempt_rejected = false;       // in the piece after the first stop
+  std::function<void(const State&)> shows;   // what the state after the first stop must show
+};
+
+std::function<bool()> at_step(int32_t nit) {
+  return [nit] { return NIT == nit; };
+}
+std::function<bool()> at_day(double day) {
+  return [day] { return JDAY >= day; };
+}
+
+void check_case(const ExactCase& c) {
+  SCOPED_TRACE(c.name);
+  // The chain, each piece keeping the state after the first and the tenth
+  // step after the stop before it.
+  ScratchDir chain_dir;
+  c.write();
+  const std::set<std::string> inputs = present_files();
+  std::set<int32_t> watch;
+  std::map<int32_t, State> states;
+  for (std::size_t n = 0; n <= c.stops.size(); ++n) {
+    const bool last = n == c.stops.size();
+    bool restart = n > 0;
+    if (n == 1 && c.use_scheduled_file) {
+      c.use_scheduled_file();
+      restart = false;
+    }
+    const Piece p = run_piece(last ? std::function<bool()>() : c.stops[n], restart, watch);
+    if (!last) {
+      ASSERT_EQ(p.status.rfind("Execution stopped at ", 0), 0u) << p.status << " at step " << p.last_nit << ", day " << JDAY;
+      watch = {p.last_nit + 1, p.last_nit + 10};
+    } else {
+      ASSERT_TRUE(normal_termination(p.status)) << p.status;
+    }
+    if (n == 1 && c.first_attempt_rejected) {
+      EXPECT_EQ(p.first_decision, static_cast<int>(StepDecision::rejected));
+    }
+    for (const auto& [nit, s] : p.states) states[nit] = s;
+  }
+  const std::map<std::string, std::string> actual = outputs(inputs);
+
+  ScratchDir whole_dir;
+  c.write();
+  std::set<int32_t> all;
+  for (const auto& [nit, s] : states) all.insert(nit);
+  const Piece whole = run_piece({}, false, all);
+  ASSERT_TRUE(normal_termination(whole.status)) << whole.status;
+  ASSERT_EQ(whole.states.size(), 2 * c.stops.size());
+  if (c.shows) c.shows(whole.states.begin()->second);
+  for (const auto& [nit, s] : whole.states) {
+    SCOPED_TRACE("state after step " + std::to_string(nit));
+    EXPECT_EQ(differing(s, states.at(nit)), "");
+  }
+  const std::map<std::string, std::string> expected = outputs(inputs);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (const auto& [name, text] : expected) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(actual.count(name), 1u);
+    EXPECT_TRUE(actual.at(name) == text) << "the restarted run's " << name << " differs";
+  }
+}
+
+// The example reservoir from its files, over a short span (day 60 to 62.5),
+// with `edit` applied to its control file.
+void write_example(const std::function<void(std::string&)>& edit) {
+  for (const auto& f : std::filesystem::directory_iterator(TV_EXAMPLES_DIR "/reservoir"))
+    std::filesystem::copy_file(f.path(), f.path().filename());
+  std::string control = read_file("tv_con.npt");
+  replace_card_line(control, "TIME CON    60.0   120.0", "TIME CON    60.0    62.5");
+  replace_card_line(control, "RSO DATE    90.0", "RSO DATE    61.0");
+  edit(control);
+  write_file("tv_con.npt", control);
+}
+
+TEST(CaseRestartExact, EveryCaseContinuesExactlyFromItsRestartFile) {
+  fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
+  const auto no_plants = [](std::string& c) { replace_card_line(c, "MACROPHY      ON", "MACROPHY     OFF"); };
+  const std::vector<ExactCase> cases = {
+      // Its scheduled file of day 90, after the surface has risen above the
+      // top of layer 2 and the spillway has run (the plants are left to the
+      // short span below).
+      {"the example without plants, continued from rso90.opt through the control file",
+       [&] {
+         write_example([&](std::string& c) {
+           no_plants(c);
+           replace_card_line(c, "TIME CON    60.0    62.5", "TIME CON    60.0    91.0");
+           replace_card_line(c, "RSO DATE    61.0", "RSO DATE    90.0");
+         });
+       },
+       {at_day(90.0)},
+       [] {
+         std::string c = read_file("tv_con.npt");
+         replace_card_line(c, "RESTART       ON       1     OFF", "RESTART       ON       1      ON");
+         write_file("tv_con.npt", c);
+       },
+       false,
+       {}},
+      // Stopped at the step that wrote rso61.opt on its schedule, continued
+      // from that file through the control file, stopped at step 37 (no
+      // kinetics pass follows: every second step has one) and continued by
+      // Restart.
+      {"the example without plants, a chain of three pieces",
+       [&] { write_example(no_plants); },
+       {at_day(61.0), at_step(37)},
+       [] {
+         ASSERT_TRUE(exists("rso61.opt"));
+         std::string c = read_file("tv_con.npt");
+         replace_card_line(c, "RESTART       ON       1     OFF", "RESTART       ON       1      ON");
+         replace_card_line(c, "RSI FILErso90.opt", "RSI FILErso61.opt");
+         write_file("tv_con.npt", c);
+       },
+       false,
+       {}},
+      {"the example as shipped, stopped at a step without a kinetics pass",
+       [] { write_example([](std::string&) {}); },
+       {at_step(37)},
+       {},
+       false,
+       {}},
+      // At midday of day 5 the step that follows the stop is first tried
+      // too long and redone.
+      {"the moving channel, the first attempt after the restart rejected",
+       [] { moving_channel(1.0, 6.0, 5.0).write(); },
+       {at_day(5.5)},
+       {},
+       true,
+       {}},
+  };
+  for (const ExactCase& c : cases) check_case(c);
+  fix_clock_for_tests(std::nullopt);
+}
+
+// Freezing weather over the example: the air and the dew point 35 degrees
+// colder than its meteorology, so that ice forms within the first day.
+void freeze_example() {
+  std::istringstream in(read_file("met.npt"));
+  std::string out, line;
+  for (int n = 0; std::getline(in, line); ++n) {
+    if (n >= 3 && line.size() >= 24) {
+      const double air = std::stod(line.substr(8, 8)) - 35.0, dew = std::stod(line.substr(16, 8)) - 35.0;
+      line = line.substr(0, 8) + fit8(air) + fit8(dew) + line.substr(24);
+    }
+    out += line + "\n";
+  }
+  write_file("met.npt", out);
+}
+
+TEST(CaseRestartExact, IceAndTheKineticsCadenceContinueExactly) {
+  fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
+  const auto no_plants = [](std::string& c) { replace_card_line(c, "MACROPHY      ON", "MACROPHY     OFF"); };
+  const auto ice = [&](const char* method) {
+    return [&, method] {
+      write_example([&](std::string& c) {
+        no_plants(c);
+        replace_card_line(c, "ICE COVE     OFF  DETAIL", std::string("ICE COVE      ON") + method);
+        // the equilibrium-temperature exchange, whose cold equilibrium the
+        // ice grows against; ice once the surface layer is below 6 deg C
+        replace_card_line(c, "HEAT EXC    TERM", "HEAT EXC      ET");
+        replace_card_line(c, "0.07    0.05     3.0", "0.07    0.05     6.0");
+      });
+      freeze_example();
+    };
+  };
+  const auto under_ice = [](const State& s) {
+    const std::vector<char>& b = s.at("ICETH");
+    double thickest = 0.0;
+    for (std::size_t n = 0; n + 8 <= b.size(); n += 8) {
+      double v = 0.0;
+      std::memcpy(&v, b.data() + n, 8);
+      thickest = std::max(thickest, v);
+    }
+    EXPECT_GT(thickest, 0.0);
+  };
+  const std::vector<ExactCase> cases = {
+      // Kinetics every third step, stopped where a step count of 2 mod 3
+      // leaves the next step without a kinetics pass.
+      {"the example with kinetics every third step",
+       [&] {
+         write_example([&](std::string& c) {
+           no_plants(c);
+           replace_card_line(c, "CST COMP      ON     OFF       2", "CST COMP      ON     OFF       3");
+         });
+       },
+       {at_step(38)},
+       {},
+       false,
+       {}},
+      {"the example under ice, detailed method", ice("  DETAIL"), {at_step(49)}, {}, false, under_ice},
+      {"the example under ice, simple method", ice("  SIMPLE"), {at_step(49)}, {}, false, under_ice},
+  };
+  for (const ExactCase& c : cases) check_case(c);
+  fix_clock_for_tests(std::nullopt);
+}
+
+}  // namespace
+}  // namespace tv

@@ -160,6 +160,9 @@ void visit_restart_records(V& v) {
     TV_ITEM(SURFACE_LAYER_MEAN_WIDTH); TV_ITEM(SURFACE_CELL_VOLUME); TV_ITEM(WATER_VOLUME_FRACTION);
     TV_ITEM(MACROPHYTE_PLANT_VOLUME); TV_ITEM(MACROPHYTE_SURFACE_PLANT_VOLUME); TV_ITEM(MACROPHYTE_FRONTAL_AREA);
     TV_ITEM(MACROPHYTE_COLUMN_SOURCE);
+    // The water and heat that the plants displaced so far, booked in the
+    // balances.
+    TV_ITEM(BRANCH_VOLUME_PLANTS); TV_ITEM(BRANCH_ENERGY_PLANTS);
   }
   v.record(0);  // end of the records in this list
 #undef TV_ITEM

@@ -32,6 +32,7 @@
 #include "kinetics/macrophyte_geometry.h"
 #include "model/end_of_step_update.h"
 #include "output/pending_state.h"
+#include "structures/pipe_flow.h"
 
 namespace tv {
 
@@ -164,6 +165,13 @@ void visit_restart_records(V& v) {
     // balances.
     TV_ITEM(BRANCH_VOLUME_PLANTS); TV_ITEM(BRANCH_ENERGY_PLANTS);
   }
+  // The pipes as the last step's solution left them: the flows and internal
+  // steps, the nodes' depths and velocities at both levels, and the solver's
+  // flags and largest nodal speeds, which set the next step's first guess
+  // and internal step.
+  TV_ITEM(PIPE_PREVIOUS_FLOW); TV_ITEM(PIPE_TIME_STEP); TV_ITEM(PIPE_NODE_DEPTH); TV_ITEM(PIPE_NODE_VELOCITY);
+  TV_ITEM(PIPE_NODE_DEPTH_OLD); TV_ITEM(PIPE_NODE_VELOCITY_OLD); TV_ITEM(PIPE_FIRST_SOLUTION);
+  TV_ITEM(PIPE_PROFILE_RESET); TV_ITEM(PIPE_MAX_VELOCITY);
   v.record(0);  // end of the records in this list
 #undef TV_ITEM
 }

@@ -26,6 +26,7 @@
 #include "kinetics/kinetics_work.h"
 #include "model/end_of_step_update.h"
 #include "model/run_model.h"
+#include "structures/pipe_flow.h"
 #include "support/example_restart.h"
 #include "support/hydro_run.h"
 #include "support/restart_cases.h"
@@ -76,6 +77,9 @@ State model_state() {
   for (const auto* a : {&ALGAL_TEMP_FACTOR, &ALGAL_TEMP_RISE_FACTOR, &ALGAL_TEMP_FALL_FACTOR, &EPIPHYTON_TEMP_FACTOR,
                         &EPIPHYTON_TEMP_RISE_FACTOR, &EPIPHYTON_TEMP_FALL_FACTOR})
     keep(s, *a);
+  keep(s, PIPE_FIRST_SOLUTION);
+  keep(s, PIPE_PROFILE_RESET);
+  keep(s, PIPE_MAX_VELOCITY);
   return s;
 }
 
@@ -200,7 +204,8 @@ void check_case(const ExactCase& c) {
     }
     const Piece p = run_piece(last ? std::function<bool()>() : c.stops[n], restart, watch);
     if (!last) {
-      ASSERT_EQ(p.status.rfind("Execution stopped at ", 0), 0u) << p.status << " at step " << p.last_nit << ", day " << JDAY;
+      ASSERT_EQ(p.status.rfind("Execution stopped at ", 0), 0u) << p.status << " at step " << p.last_nit << ", day " << JDAY << "\n"
+                                                               << (exists("tv.err") ? read_file("tv.err") : "");
       watch = {p.last_nit + 1, p.last_nit + 10};
     } else {
       ASSERT_TRUE(normal_termination(p.status)) << p.status;
@@ -360,6 +365,58 @@ TEST(CaseRestartExact, IceAndTheKineticsCadenceContinueExactly) {
        {}},
       {"the example under ice, detailed method", ice("  DETAIL"), {at_step(49)}, {}, false, under_ice},
       {"the example under ice, simple method", ice("  SIMPLE"), {at_step(49)}, {}, false, under_ice},
+  };
+  for (const ExactCase& c : cases) check_case(c);
+  fix_clock_for_tests(std::nullopt);
+}
+
+// The moving channel's control file for a shape with more in it (pipes,
+// structures, suspended solids): the cards that the shape sizes as the
+// writer gives them, the others as the channel set them.
+MovingChannel reshaped(MovingChannel m, const std::function<void(CaseShape&)>& more) {
+  CaseShape s = m.hydro.shape();
+  more(s);
+  ControlFile f(s);
+  const std::set<int> sized = {2, 3, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  for (int n = 0; n <= 93; ++n)
+    if (sized.count(n) == 0) f.card(n) = m.hydro.control.card(n);
+  m.hydro.control = f;
+  return m;
+}
+
+std::string steady_series(const std::string& what, double v) {
+  return what + ", written by the tests\n\n\n" + f8("0.0") + fit8(v) + "\n" + f8("99999.0") + fit8(v) + "\n";
+}
+
+TEST(CaseRestartExact, PipesContinueExactly) {
+  fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
+  const std::vector<ExactCase> cases = {
+      // The k-epsilon closure, an outlet of 4 m^3/s in the last segment and
+      // a lateral culvert from segment 4 to segment 8, stopped in the middle
+      // of day 1.
+      {"the moving channel under k-epsilon with an outlet and a pipe",
+       [] {
+         MovingChannel m = reshaped(moving_channel(1.0, 2.0, 100.0), [](CaseShape& s) {
+           s.pipes = 1;
+           s.structmax = 1;
+         });
+         ControlFile& f = m.hydro.control;
+         f.set(21, 1, 1, "     TKE");
+         f.set(22, 1, 1, "1");
+         f.lines(23, {data_line("STR INT", {"     OFF"})});
+         f.lines(24, {data_line("STR TOP", {"2"})});
+         f.lines(25, {data_line("STR BOT", {"5"})});
+         f.lines(26, {data_line("STR SINK", {"    LINE"})});
+         f.lines(27, {data_line("STR ELEV", {"100.5"})});
+         f.lines(28, {data_line("STR WIDT", {"5.0"})});
+         f.lines(29, {data_line("PIPES", {"4", "8", "100.6", "100.5", "0.5", "1000.0", "0.015", "0.5", "     LAT"})});
+         m.write();
+         write_file("qot_br1.npt", steady_series("Outlet flow", 4.0));
+       },
+       {at_day(1.43)},
+       {},
+       false,
+       [](const State& s) { EXPECT_NE(s.at("PIPE_PREVIOUS_FLOW"), std::vector<char>(8, 0)); }},
   };
   for (const ExactCase& c : cases) check_case(c);
   fix_clock_for_tests(std::nullopt);

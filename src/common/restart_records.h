@@ -172,6 +172,11 @@ void visit_restart_records(V& v) {
   TV_ITEM(PIPE_PREVIOUS_FLOW); TV_ITEM(PIPE_TIME_STEP); TV_ITEM(PIPE_NODE_DEPTH); TV_ITEM(PIPE_NODE_VELOCITY);
   TV_ITEM(PIPE_NODE_DEPTH_OLD); TV_ITEM(PIPE_NODE_VELOCITY_OLD); TV_ITEM(PIPE_FIRST_SOLUTION);
   TV_ITEM(PIPE_PROFILE_RESET); TV_ITEM(PIPE_MAX_VELOCITY);
+  // The running count of active cells, which each added or removed layer
+  // changes by one cell per segment of the branch and from which the run's
+  // extremes follow; a restarted run continues it instead of counting the
+  // cells of its grid afresh.
+  TV_ITEM(NACTIVE_CELLS);
   v.record(0);  // end of the records in this list
 #undef TV_ITEM
 }

@@ -439,6 +439,17 @@ std::string steady_series(const std::string& what, double v) {
   return what + ", written by the tests\n\n\n" + f8("0.0") + fit8(v) + "\n" + f8("99999.0") + fit8(v) + "\n";
 }
 
+double largest(const State& s, const std::string& name) {
+  const std::vector<char>& b = s.at(name);
+  double most = 0.0;
+  for (std::size_t n = 0; n + 8 <= b.size(); n += 8) {
+    double v = 0.0;
+    std::memcpy(&v, b.data() + n, 8);
+    most = std::max(most, v);
+  }
+  return most;
+}
+
 int32_t first_int(const State& s, const std::string& name) {
   int32_t v = 0;
   std::memcpy(&v, s.at(name).data(), sizeof v);
@@ -497,9 +508,9 @@ TEST(CaseRestartExact, PipesDrainedBranchesAndLightAbsorbersContinueExactly) {
        false,
        [](const State& s) { EXPECT_GT(first_int(s, "CUS"), 2); },
        true},
-      // One suspended solid of 20 g/m^3 that settles at 1 m/d and absorbs
-      // light, under the term-by-term surface heat exchange, stopped in the
-      // middle of day 1.
+      // One suspended solid of 20 g/m^3, in the channel and in its inflow,
+      // that settles at 1 m/d and absorbs light, under the term-by-term
+      // surface heat exchange, stopped in the middle of day 1.
       {"suspended solids that absorb light, with surface heat exchange",
        [] {
          MovingChannel m = reshaped(moving_channel(1.0, 2.0, 100.0), [](CaseShape& s) { s.suspended_solids = 1; });
@@ -509,8 +520,10 @@ TEST(CaseRestartExact, PipesDrainedBranchesAndLightAbsorbersContinueExactly) {
          f.set(95, 2, 1, "      ON");
          f.set(98, 2, 1, "20.0");
          f.set(99, 2, 1, "      ON");
+         f.set(100, 2, 1, "      ON");
          f.set(104, 1, 2, "0.1");
          m.write();
+         write_file("cin_br1.npt", steady_series("Branch inflow concentration", 20.0));
          // the downstream head's profile of layers 2-5, should the flow turn
          std::string profile = "Downstream head concentrations, written by the tests\n\n\n";
          for (const char* day : {"0.0", "99999.0"}) profile += f8(day) + fit8(20.0) + fit8(20.0) + fit8(20.0) + fit8(20.0) + "\n";
@@ -519,7 +532,8 @@ TEST(CaseRestartExact, PipesDrainedBranchesAndLightAbsorbersContinueExactly) {
        {at_day(1.47)},
        {},
        false,
-       {}},
+       // the water's 0.45 /m and 0.1 /m for each g/m^3 of the solids
+       [](const State& s) { EXPECT_GT(largest(s, "EXT"), 1.5); }},
   };
   for (const ExactCase& c : cases) check_case(c);
   fix_clock_for_tests(std::nullopt);

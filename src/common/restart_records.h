@@ -49,7 +49,10 @@ constexpr int RESTART_RECORD_COUNT = 20;
 
 // The first item of record 18: the layout of the records that follow the
 // sixteen (and the seventeenth), so that a later layout can be told apart.
-inline int32_t RESTART_FILE_LAYOUT = 2;
+// Layout 3 adds the pipes' solver state and the running count of active
+// cells to record 19: a file of layout 2 is refused by its layout, not taken
+// for a file of other dimensions.
+inline int32_t RESTART_FILE_LAYOUT = 3;
 // The first item of record 20, which marks a file of this version.
 constexpr int32_t RESTART_CHECKSUM_MARK = 0x43525654;  // "TVRC"
 

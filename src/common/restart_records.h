@@ -32,6 +32,7 @@
 #include "kinetics/macrophyte_geometry.h"
 #include "model/end_of_step_update.h"
 #include "output/pending_state.h"
+#include "structures/pipe_flow.h"
 
 namespace tv {
 
@@ -48,7 +49,10 @@ constexpr int RESTART_RECORD_COUNT = 20;
 
 // The first item of record 18: the layout of the records that follow the
 // sixteen (and the seventeenth), so that a later layout can be told apart.
-inline int32_t RESTART_FILE_LAYOUT = 2;
+// Layout 3 adds the pipes' solver state and the running count of active
+// cells to record 19: a file of layout 2 is refused by its layout, not taken
+// for a file of other dimensions.
+inline int32_t RESTART_FILE_LAYOUT = 3;
 // The first item of record 20, which marks a file of this version.
 constexpr int32_t RESTART_CHECKSUM_MARK = 0x43525654;  // "TVRC"
 
@@ -164,6 +168,18 @@ void visit_restart_records(V& v) {
     // balances.
     TV_ITEM(BRANCH_VOLUME_PLANTS); TV_ITEM(BRANCH_ENERGY_PLANTS);
   }
+  // The pipes as the last step's solution left them: the flows and internal
+  // steps, the nodes' depths and velocities at both levels, and the solver's
+  // flags and largest nodal speeds, which set the next step's first guess
+  // and internal step.
+  TV_ITEM(PIPE_PREVIOUS_FLOW); TV_ITEM(PIPE_TIME_STEP); TV_ITEM(PIPE_NODE_DEPTH); TV_ITEM(PIPE_NODE_VELOCITY);
+  TV_ITEM(PIPE_NODE_DEPTH_OLD); TV_ITEM(PIPE_NODE_VELOCITY_OLD); TV_ITEM(PIPE_FIRST_SOLUTION);
+  TV_ITEM(PIPE_PROFILE_RESET); TV_ITEM(PIPE_MAX_VELOCITY);
+  // The running count of active cells, which each added or removed layer
+  // changes by one cell per segment of the branch and from which the run's
+  // extremes follow; a restarted run continues it instead of counting the
+  // cells of its grid afresh.
+  TV_ITEM(NACTIVE_CELLS);
   v.record(0);  // end of the records in this list
 #undef TV_ITEM
 }

@@ -62,12 +62,8 @@ Array<Real, 2> CULVERT_NEIGHBOUR_DEPTH{"CULVERT_NEIGHBOUR_DEPTH"};
 // System matrix, leading dimension 19.
 Array<Real, 2> CULVERT_MATRIX{"CULVERT_MATRIX"};
 
-// Per pipe: not yet solved; the next solution restarts from the linear depth
-// profile; the largest nodal speed of the last solution (m/s). With their
-// copies from the start of the attempt.
-Array<Logical, 1> PIPE_FIRST_SOLUTION{"PIPE_FIRST_SOLUTION"};
-Array<Logical, 1> PIPE_PROFILE_RESET{"PIPE_PROFILE_RESET"};
-Array<Real, 1> PIPE_MAX_VELOCITY{"PIPE_MAX_VELOCITY"};
+// The copies of the per-pipe state (pipe_flow.h) from the start of the
+// attempt.
 Array<Logical, 1> PIPE_FIRST_SOLUTION_SAVED{"PIPE_FIRST_SOLUTION_SAVED"};
 Array<Logical, 1> PIPE_PROFILE_RESET_SAVED{"PIPE_PROFILE_RESET_SAVED"};
 Array<Real, 1> PIPE_MAX_VELOCITY_SAVED{"PIPE_MAX_VELOCITY_SAVED"};

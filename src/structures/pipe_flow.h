@@ -6,7 +6,17 @@
 
 #include <cstdint>
 
+#include "common/model_arrays.h"
+
 namespace tv {
+
+// Per pipe: not yet solved; the next solution restarts from the linear depth
+// profile; the largest nodal speed of the last solution (m/s). The solver's
+// own state from step to step, which a restart file carries with the node
+// arrays.
+inline Array<Logical, 1> PIPE_FIRST_SOLUTION{"PIPE_FIRST_SOLUTION"};
+inline Array<Logical, 1> PIPE_PROFILE_RESET{"PIPE_PROFILE_RESET"};
+inline Array<Real, 1> PIPE_MAX_VELOCITY{"PIPE_MAX_VELOCITY"};
 
 // Allocate the pipe-flow solver's work arrays (fixed node capacity 19, whatever
 // the number of pipes).

@@ -26,6 +26,7 @@
 #include "kinetics/kinetics_work.h"
 #include "model/end_of_step_update.h"
 #include "model/run_model.h"
+#include "structures/pipe_flow.h"
 #include "support/example_restart.h"
 #include "support/hydro_run.h"
 #include "support/restart_cases.h"
@@ -41,6 +42,30 @@ using namespace tv::testing;
 // buffers).
 using State = std::map<std::string, std::vector<char>>;
 
+// Set for a case whose grid has shrunk (one waterbody of one branch): the
+// cells above the surface layer and of the segments upstream of the first
+// active one hold what they held when they left the grid, which no step
+// reads, and only the cells of the active grid are compared.
+bool active_grid_only = false;
+
+template <class T, int N>
+void mask_outside_grid(const Array<T, N>& a, std::vector<char>& bytes) {
+  const int64_t kt = KT, cus = CUS(1);
+  const auto clear = [&bytes](int64_t e) { std::memset(bytes.data() + e * static_cast<int64_t>(sizeof(T)), 0, sizeof(T)); };
+  const bool by_layer = N >= 2 && a.lbound(1) == 1 && a.extent(1) == NLAYERS && a.lbound(2) == 1;
+  if (by_layer && a.extent(2) == NSEGMENTS) {
+    for (int64_t e = 0; e < a.size(); ++e) {
+      const int64_t k = e % NLAYERS + 1, i = (e / NLAYERS) % NSEGMENTS + 1;
+      if (k < kt || i < cus) clear(e);
+    }
+  } else if (by_layer && a.extent(2) == NBRANCHES) {
+    for (int64_t e = 0; e < a.size(); ++e)
+      if (e % NLAYERS + 1 < kt) clear(e);
+  } else if (N == 1 && a.lbound(1) == 1 && a.extent(1) == NSEGMENTS) {
+    for (int64_t e = 0; e + 1 < cus; ++e) clear(e);
+  }
+}
+
 template <class T, int N>
 void keep(State& s, const Array<T, N>& a) {
   if constexpr (std::is_arithmetic_v<T>) {
@@ -54,7 +79,9 @@ void keep(State& s, const Array<T, N>& a) {
         name == "WITHDRAWAL_DERIVED_LAYER_SUM")
       return;
     const char* p = reinterpret_cast<const char*>(a.data());
-    s[name].assign(p, p + a.size() * static_cast<int64_t>(sizeof(T)));
+    std::vector<char> bytes(p, p + a.size() * static_cast<int64_t>(sizeof(T)));
+    if (active_grid_only) mask_outside_grid(a, bytes);
+    s[name] = std::move(bytes);
   }
 }
 
@@ -76,6 +103,11 @@ State model_state() {
   for (const auto* a : {&ALGAL_TEMP_FACTOR, &ALGAL_TEMP_RISE_FACTOR, &ALGAL_TEMP_FALL_FACTOR, &EPIPHYTON_TEMP_FACTOR,
                         &EPIPHYTON_TEMP_RISE_FACTOR, &EPIPHYTON_TEMP_FALL_FACTOR})
     keep(s, *a);
+  keep(s, PIPE_FIRST_SOLUTION);
+  keep(s, PIPE_PROFILE_RESET);
+  keep(s, PIPE_MAX_VELOCITY);
+  const char* kt = reinterpret_cast<const char*>(&KT);
+  s["KT"].assign(kt, kt + sizeof KT);
   return s;
 }
 
@@ -125,9 +157,9 @@ Piece run_piece(const std::function<bool()>& stop, bool restart, const std::set<
 }
 
 // The text of an output file as the comparison takes it: without the lines
-// of the processor time, and for the flux table its data lines alone (the
-// file opens with an empty line and the title block, whose lines stand again
-// at the head of every page).
+// of the processor time and of the run's stamp, and for the flux table its
+// data lines alone (the file opens with an empty line and the title block,
+// whose lines stand again at the head of every page).
 std::string comparable(const std::string& name, const std::string& text) {
   const bool flux_table = name == "flx.opt";
   std::vector<std::string> lines;
@@ -138,6 +170,12 @@ std::string comparable(const std::string& name, const std::string& text) {
   std::string out;
   for (const std::string& line : lines) {
     if (line.find("CPU runtime") != std::string::npos) continue;
+    // the run's stamp in a title block: the clock time at its start, and
+    // "restarted" after a restart
+    const std::size_t lead = line.find_first_not_of(' ');
+    if (lead != std::string::npos &&
+        (line.compare(lead, 13, "Model run at ") == 0 || line.compare(lead, 19, "Model restarted at ") == 0))
+      continue;
     if (flux_table && (line.empty() || titles.count(line) != 0 || line.rfind("Model r", 0) == 0)) continue;
     out += line + "\n";
   }
@@ -173,6 +211,7 @@ struct ExactCase {
   std::function<void()> use_scheduled_file;  // when set, the second piece reads the scheduled file
   bool first_attempt_rejected = false;       // in the piece after the first stop
   std::function<void(const State&)> shows;   // what the state after the first stop must show
+  bool active_grid_only = false;             // compare the state of the active grid alone
 };
 
 std::function<bool()> at_step(int32_t nit) {
@@ -182,8 +221,22 @@ std::function<bool()> at_day(double day) {
   return [day] { return JDAY >= day; };
 }
 
+// The first line at which two texts differ, as both have it.
+std::string first_difference(const std::string& expected, const std::string& actual) {
+  std::istringstream e(expected), a(actual);
+  std::string le, la;
+  for (int n = 1;; ++n) {
+    const bool more_e = static_cast<bool>(std::getline(e, le)), more_a = static_cast<bool>(std::getline(a, la));
+    if (!more_e && !more_a) return "";
+    if (le != la || more_e != more_a)
+      return "line " + std::to_string(n) + ":\n  " + (more_e ? le : "(none)") + "\nin the run that was not stopped, and\n  " +
+             (more_a ? la : "(none)") + "\nin the restarted run";
+  }
+}
+
 void check_case(const ExactCase& c) {
   SCOPED_TRACE(c.name);
+  active_grid_only = c.active_grid_only;
   // The chain, each piece keeping the state after the first and the tenth
   // step after the stop before it.
   ScratchDir chain_dir;
@@ -200,7 +253,8 @@ void check_case(const ExactCase& c) {
     }
     const Piece p = run_piece(last ? std::function<bool()>() : c.stops[n], restart, watch);
     if (!last) {
-      ASSERT_EQ(p.status.rfind("Execution stopped at ", 0), 0u) << p.status << " at step " << p.last_nit << ", day " << JDAY;
+      ASSERT_EQ(p.status.rfind("Execution stopped at ", 0), 0u) << p.status << " at step " << p.last_nit << ", day " << JDAY << "\n"
+                                                               << (exists("tv.err") ? read_file("tv.err") : "");
       watch = {p.last_nit + 1, p.last_nit + 10};
     } else {
       ASSERT_TRUE(normal_termination(p.status)) << p.status;
@@ -224,12 +278,14 @@ void check_case(const ExactCase& c) {
     SCOPED_TRACE("state after step " + std::to_string(nit));
     EXPECT_EQ(differing(s, states.at(nit)), "");
   }
+  active_grid_only = false;
   const std::map<std::string, std::string> expected = outputs(inputs);
   ASSERT_EQ(actual.size(), expected.size());
   for (const auto& [name, text] : expected) {
     SCOPED_TRACE(name);
     ASSERT_EQ(actual.count(name), 1u);
-    EXPECT_TRUE(actual.at(name) == text) << "the restarted run's " << name << " differs";
+    EXPECT_TRUE(actual.at(name) == text) << "the restarted run's " << name << " differs first at\n"
+                                         << first_difference(text, actual.at(name));
   }
 }
 
@@ -360,6 +416,124 @@ TEST(CaseRestartExact, IceAndTheKineticsCadenceContinueExactly) {
        {}},
       {"the example under ice, detailed method", ice("  DETAIL"), {at_step(49)}, {}, false, under_ice},
       {"the example under ice, simple method", ice("  SIMPLE"), {at_step(49)}, {}, false, under_ice},
+  };
+  for (const ExactCase& c : cases) check_case(c);
+  fix_clock_for_tests(std::nullopt);
+}
+
+// The moving channel's control file for a shape with more in it (pipes,
+// structures, suspended solids): the cards that the shape sizes as the
+// writer gives them, the others as the channel set them.
+MovingChannel reshaped(MovingChannel m, const std::function<void(CaseShape&)>& more) {
+  CaseShape s = m.hydro.shape();
+  more(s);
+  ControlFile f(s);
+  const std::set<int> sized = {2, 3, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+  for (int n = 0; n <= 93; ++n)
+    if (sized.count(n) == 0) f.card(n) = m.hydro.control.card(n);
+  m.hydro.control = f;
+  return m;
+}
+
+std::string steady_series(const std::string& what, double v) {
+  return what + ", written by the tests\n\n\n" + f8("0.0") + fit8(v) + "\n" + f8("99999.0") + fit8(v) + "\n";
+}
+
+double largest(const State& s, const std::string& name) {
+  const std::vector<char>& b = s.at(name);
+  double most = 0.0;
+  for (std::size_t n = 0; n + 8 <= b.size(); n += 8) {
+    double v = 0.0;
+    std::memcpy(&v, b.data() + n, 8);
+    most = std::max(most, v);
+  }
+  return most;
+}
+
+int32_t first_int(const State& s, const std::string& name) {
+  int32_t v = 0;
+  std::memcpy(&v, s.at(name).data(), sizeof v);
+  return v;
+}
+
+TEST(CaseRestartExact, PipesDrainedBranchesAndLightAbsorbersContinueExactly) {
+  fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
+  const std::vector<ExactCase> cases = {
+      // The k-epsilon closure, an outlet of 4 m^3/s in the last segment and
+      // a lateral culvert from segment 4 to segment 8, stopped in the middle
+      // of day 1.
+      {"the moving channel under k-epsilon with an outlet and a pipe",
+       [] {
+         MovingChannel m = reshaped(moving_channel(1.0, 2.0, 100.0), [](CaseShape& s) {
+           s.pipes = 1;
+           s.structmax = 1;
+         });
+         ControlFile& f = m.hydro.control;
+         f.set(21, 1, 1, "     TKE");
+         f.set(22, 1, 1, "1");
+         f.lines(23, {data_line("STR INT", {"     OFF"})});
+         f.lines(24, {data_line("STR TOP", {"2"})});
+         f.lines(25, {data_line("STR BOT", {"5"})});
+         f.lines(26, {data_line("STR SINK", {"    LINE"})});
+         f.lines(27, {data_line("STR ELEV", {"100.5"})});
+         f.lines(28, {data_line("STR WIDT", {"5.0"})});
+         f.lines(29, {data_line("PIPES", {"4", "8", "100.6", "100.5", "0.5", "1000.0", "0.015", "0.5", "     LAT"})});
+         m.write();
+         write_file("qot_br1.npt", steady_series("Outlet flow", 4.0));
+       },
+       {at_day(1.43)},
+       {},
+       false,
+       [](const State& s) { EXPECT_NE(s.at("PIPE_PREVIOUS_FLOW"), std::vector<char>(8, 0)); }},
+      // Fifteen m^3/s into the channel and its head 1.6 m over the bed: the
+      // surface falls into layer 4, and the two upstream segments, which
+      // have no layer 5, leave the branch (two layers at the least). From
+      // day 1.45 on, 45 m^3/s and the head 2.8 m over the bed bring them
+      // and layer 3 back.
+      {"a sloped branch whose upstream segments have left it",
+       [] {
+         MovingChannel m = moving_channel(1.0, 1.9, 100.0);
+         m.hydro.control.set(11, 1, 7, "2");
+         for (std::size_t i : {1u, 2u}) m.hydro.widths[i][4] = 0.0;
+         m.write();
+         const double bed = MOVING_BED - MOVING_SLOPE * 0.5 * MOVING_SEGMENT_LENGTH;
+         const std::string head = "written by the tests\n\n\n";
+         write_file("qin_br1.npt", "Branch inflow, " + head + f8("0.0") + fit8(15.0) + "\n" + f8("1.45") + fit8(45.0) +
+                                       "\n" + f8("99999.0") + fit8(45.0) + "\n");
+         write_file("edh_br1.npt", "Downstream head, " + head + f8("0.0") + fit8(bed + 1.6) + "\n" + f8("1.45") +
+                                       fit8(bed + 2.8) + "\n" + f8("99999.0") + fit8(bed + 2.8) + "\n");
+       },
+       {at_day(1.37)},
+       {},
+       false,
+       [](const State& s) { EXPECT_GT(first_int(s, "CUS"), 2); },
+       true},
+      // One suspended solid of 20 g/m^3, in the channel and in its inflow,
+      // that settles at 1 m/d and absorbs light, under the term-by-term
+      // surface heat exchange, stopped in the middle of day 1.
+      {"suspended solids that absorb light, with surface heat exchange",
+       [] {
+         MovingChannel m = reshaped(moving_channel(1.0, 2.0, 100.0), [](CaseShape& s) { s.suspended_solids = 1; });
+         ControlFile& f = m.hydro.control;
+         f.set(15, 1, 4, "      ON");
+         f.set(94, 1, 1, "      ON");
+         f.set(95, 2, 1, "      ON");
+         f.set(98, 2, 1, "20.0");
+         f.set(99, 2, 1, "      ON");
+         f.set(100, 2, 1, "      ON");
+         f.set(104, 1, 2, "0.1");
+         m.write();
+         write_file("cin_br1.npt", steady_series("Branch inflow concentration", 20.0));
+         // the downstream head's profile of layers 2-5, should the flow turn
+         std::string profile = "Downstream head concentrations, written by the tests\n\n\n";
+         for (const char* day : {"0.0", "99999.0"}) profile += f8(day) + fit8(20.0) + fit8(20.0) + fit8(20.0) + fit8(20.0) + "\n";
+         write_file("cdh_br1.npt", profile);
+       },
+       {at_day(1.47)},
+       {},
+       false,
+       // the water's 0.45 /m and 0.1 /m for each g/m^3 of the solids
+       [](const State& s) { EXPECT_GT(largest(s, "EXT"), 1.5); }},
   };
   for (const ExactCase& c : cases) check_case(c);
   fix_clock_for_tests(std::nullopt);

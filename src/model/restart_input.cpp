@@ -378,7 +378,12 @@ bool read_checksums(const std::string& name, std::FILE* f, const std::vector<Fil
   return true;
 }
 
-std::string option_text(const Text<8>& t) { return "\"" + std::string(t.c, 8) + "\""; }
+std::string option_text(const Text<8>& t) {
+  std::string text(1, '"');
+  text.append(t.c, 8);
+  text.push_back('"');
+  return text;
+}
 
 // Compares record 18 of the file, item by item, with what this run was set
 // up with; the first difference is refused, naming the item and its bytes.

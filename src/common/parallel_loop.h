@@ -1,0 +1,37 @@
+// When a loop of the step runs on a team of threads, and the one form of a
+// loop over segments that every subsystem uses.
+//
+// Entering a parallel region costs a few microseconds and, on one thread,
+// a heap allocation inside the OpenMP runtime; a small grid gains nothing
+// from a team. So a loop starts a team only when more than one thread is
+// configured, no team is already running at every allowed level, and its
+// work (counted in cells) reaches PARALLEL_MIN_CELLS. Below that it runs on
+// the calling thread, exactly as the serial code would.
+#pragma once
+
+#include <omp.h>
+
+namespace tv {
+
+// Cells of work below which a loop stays on the calling thread.
+inline constexpr long PARALLEL_MIN_CELLS = 2000;
+
+inline bool RUN_IN_TEAM(long cells) {
+  return cells >= PARALLEL_MIN_CELLS && omp_get_max_threads() > 1 &&
+         omp_get_active_level() < omp_get_max_active_levels();
+}
+
+// body(i) for i = first..last, on a team with a static schedule (each thread
+// one contiguous block) when RUN_IN_TEAM(cells), else in order on the
+// calling thread. The body must not depend on another index's result.
+template <class Body>
+inline void FOR_EACH_SEGMENT(int first, int last, long cells, const Body& body) {
+  if (RUN_IN_TEAM(cells)) {
+#pragma omp parallel for schedule(static)
+    for (int i = first; i <= last; ++i) body(i);
+  } else {
+    for (int i = first; i <= last; ++i) body(i);
+  }
+}
+
+}  // namespace tv

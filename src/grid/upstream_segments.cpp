@@ -151,6 +151,7 @@ void added_geometry(int32_t new_upstream, int32_t old_upstream) {
 // mass entered in the branch balances.
 void added_state(int32_t new_upstream, int32_t old_upstream) {
   const int32_t o = old_upstream, jb = BRANCH_INDEX;
+  const bool sloped = BRANCH_SLOPE(jb) != 0.0;
   for (I = new_upstream; I <= old_upstream - 1; ++I) {
     ICE_COVERED(I) = ICE_COVERED(o);
     ICETH(I) = ICETH(o);
@@ -170,7 +171,7 @@ void added_state(int32_t new_upstream, int32_t old_upstream) {
       SU(K, I) = U(K, o);
       // A cell of no area carries no flow: a velocity copied into it would
       // move water that is not there.
-      if (CELL_AREA_NEW(K, I) == 0.0) {
+      if (sloped && CELL_AREA_NEW(K, I) == 0.0) {
         U(K, I) = 0.0;
         SU(K, I) = 0.0;
       }

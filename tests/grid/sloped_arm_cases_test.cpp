@@ -36,8 +36,8 @@ constexpr int NL = 16;
 constexpr double LENGTH = 500.0, SLOPE = 2.0e-4, BASE_FLOW = 5.0, START = 100.0;
 
 struct Arm {
-  std::vector<int> bottoms;     // bathymetric bottom layer of each segment of the branch
-  std::vector<double> widths;   // m
+  std::vector<int> bottoms;    // bathymetric bottom layer of each segment of the branch
+  std::vector<double> widths;  // m
   int min_layers = 1;
   double level = 0.0, fall = 0.0;  // starting level and the fall, m
   double days = 0.0;               // of the fall, and again of the rise
@@ -124,6 +124,11 @@ Prediction predict(const Arm& a, double q, bool fall_only = false) {
     // The layer decisions of the step, taken on the level it ends with.
     double area = 0.0;
     for (int i = cus; i <= last; ++i) area += width(a, i) * LENGTH;
+    if (area == 0.0) {
+      // A flow that empties the arm: the run would end at its fatal stop.
+      p.turn_level = p.end_level = -1.0e9;
+      return p;
+    }
     e += (falling ? -q : q) * dt / area;
     const double day = START + t / 86400.0;
     if (falling) {
@@ -132,7 +137,8 @@ Prediction predict(const Arm& a, double q, bool fall_only = false) {
       while (top(a, kt, cus) - e > 0.6 && kt < deepest) {
         ++kt;
         const int n = first_active(kt);
-        if (n > cus) p.records.push_back({day, "Subtract segments " + std::to_string(cus) + " through " + std::to_string(n - 1)});
+        if (n > cus)
+          p.records.push_back({day, "Subtract segments " + std::to_string(cus) + " through " + std::to_string(n - 1)});
         cus = std::max(cus, n);
       }
     } else {
@@ -141,7 +147,8 @@ Prediction predict(const Arm& a, double q, bool fall_only = false) {
         --kt;
         fraction = 0.8;
         const int n = first_active(kt);
-        if (n < cus) p.records.push_back({day, "Add segments " + std::to_string(n) + " through " + std::to_string(cus - 1)});
+        if (n < cus)
+          p.records.push_back({day, "Add segments " + std::to_string(n) + " through " + std::to_string(cus - 1)});
         cus = std::min(cus, n);
       }
     }
@@ -245,7 +252,8 @@ ArmRun run_arm() {
       if (l.rfind(std::string(17, ' ') + what, 0) == 0) r.records.push_back({day, l.substr(18)});
     if (l.rfind("   Branch ", 0) == 0) in_branch = true;
     if (l.rfind("   Waterbody ", 0) == 0) in_branch = false;
-    if (in_branch && l.rfind("     Volume error             = ", 0) == 0) r.snapshot_errors.push_back(std::stod(l.substr(32)));
+    if (in_branch && l.rfind("     Volume error             = ", 0) == 0)
+      r.snapshot_errors.push_back(std::stod(l.substr(32)));
   }
   return r;
 }
@@ -290,7 +298,8 @@ void expect_hypsometric_cycle(const Arm& a, double dlt_max, std::size_t removals
   // left), which the hypsometry holds to the millimetre.
   EXPECT_NEAR(r.end_level, r.start_level, 0.05);
   EXPECT_NEAR(r.end_level, p.end_level, 0.01);
-  std::printf("  %.2f s in the run; worst volume error %.3f m^3, |U| at most %.3f m/s, end level %.4f m (hypsometry %.4f m)\n%s",
+  std::printf("  %.2f s in the run; worst volume error %.3f m^3, |U| at most %.3f m/s, end level %.4f m "
+              "(hypsometry %.4f m)\n%s",
               r.seconds, r.worst_error, r.worst_speed, r.end_level, p.end_level, days.c_str());
 }
 
@@ -298,13 +307,13 @@ TEST(CaseSlopedArms, ReservoirArmDriesAndWetsSegmentBySegment) {
   for (int min_layers : {1, 2}) {
     SCOPED_TRACE("BRANCH_MIN_LAYERS " + std::to_string(min_layers));
     ScratchDir dir;
-    expect_hypsometric_cycle(reservoir_arm(min_layers), 600.0, min_layers == 1 ? 4 : 5);
+    expect_hypsometric_cycle(reservoir_arm(min_layers), 1200.0, min_layers == 1 ? 4 : 5);
   }
 }
 
 TEST(CaseSlopedArms, ShelfOnOneBottomLayerLeavesAndReturnsWhole) {
   ScratchDir dir;
-  expect_hypsometric_cycle(shelf(), 600.0, 1);
+  expect_hypsometric_cycle(shelf(), 1200.0, 1);
 }
 
 }  // namespace

@@ -229,11 +229,12 @@ std::string culvert_file() {
 }
 
 // Pipe 1 always dry, pipe 2 short, steep and nearly dry: D = 1 m, L = 10 m,
-// inverts 0 and -0.5 m, levels 0.05 and 0.0 m.
+// inverts 0 and -0.5 m, 0.1 m of water over its inlet and a free outfall
+// (the downstream level 1 m below the inlet invert).
 void steep_nearly_dry_pipe() {
   PipePair::pipe(1, 0.0, 0.0, 0.0, 100.0, 0.013, 0.5);
   PipePair::pipe(2, 0.0, -0.5, 1.0, 10.0, 0.013, 0.5);
-  PipePair::levels(0.05, 0.0);
+  PipePair::levels(0.1, -1.0);
 }
 
 const std::string SMOOTHED_123_5 =

@@ -232,7 +232,8 @@ struct Outfall {
 TEST(CasePipeRun, AFreeOutfallPassesNoMoreThanItsInletLetsIn) {
   // The inlet-control flows of a 1 m pipe: the critical flow Q = A sqrt(g A / T)
   // of the depth y where y + A / (2 T) equals the head (before any entrance
-  // loss): 0.0047 m^3/s for 5 cm, 0.0187 for 10 cm, 0.4221 for 0.5 m.
+  // loss): 0.0047 m^3/s for 5 cm, 0.0187 for 10 cm, 0.4221 for 0.5 m. The
+  // entrance loss of 0.5 lowers them to 0.0037, 0.0148 and 0.3342.
   const double ic_5cm = 0.004741, ic_10cm = 0.018743, ic_50cm = 0.422101;
   struct Row {
     double length, slope, head;
@@ -271,8 +272,8 @@ TEST(CasePipeRun, AFreeOutfallPassesNoMoreThanItsInletLetsIn) {
     const std::size_t n = day.size(), h = n / 2;
     const double q = (volume[h] - volume[n - 1]) / ((day[n - 1] - day[h]) * 86400.0);
     double passed = 0.0;
-    for (std::size_t s = h + 1; s < n; ++s) passed += flow[s];
-    EXPECT_NEAR(q, passed / static_cast<double>(n - 1 - h), 1e-6 * q) << what;
+    for (std::size_t s = h + 1; s < n; ++s) passed += flow[s] * (day[s] - day[s - 1]) * 86400.0;
+    EXPECT_NEAR(q, passed / ((day[n - 1] - day[h]) * 86400.0), 1e-6 * q) << what;
     EXPECT_GE(q, r.low) << what;
     EXPECT_LE(q, r.high) << what;
     for (std::size_t s = h + 1; s < n; ++s) EXPECT_LE(flow[s], r.high) << what << ", step " << s;

@@ -259,11 +259,16 @@ bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, 
   // where the projection leaves none. A held end's level is the critical
   // depth over the end's own invert, and so is its depth: measured from the
   // virtual invert, the depth would grow by the drop over half a spacing,
-  // and with it the area and the flow that set the critical depth.
+  // and with it the area and the flow that set the critical depth. The inlet
+  // (the end with the higher level) takes its head over its own invert while
+  // it is not submerged: measured from the virtual invert, which lies higher
+  // by that drop, a shallow inlet would shrink to a film and starve the pipe.
+  const bool inlet_up = E1 > E2 && E1 > pipe_EU && E1 < pipe_EU + D;
+  const bool inlet_down = E2 > E1 && E2 > pipe_ED && E2 < pipe_ED + D;
   double Y1 = (E1 - z0) * cos_theta;
-  if (Y1 <= 0.0 || held == PipeHeldEnd::upstream) Y1 = E1 - pipe_EU;
+  if (Y1 <= 0.0 || held == PipeHeldEnd::upstream || inlet_up) Y1 = E1 - pipe_EU;
   double Y2 = (E2 - zN) * cos_theta;
-  if (Y2 <= 0.0 || held == PipeHeldEnd::downstream) Y2 = E2 - pipe_ED;
+  if (Y2 <= 0.0 || held == PipeHeldEnd::downstream || inlet_down) Y2 = E2 - pipe_ED;
 
   // 3. The linear depth profile between the ends.
   for (int32_t k = 1; k <= NN; ++k) CULVERT_NODE_DISTANCE(k) = (k - 1) * 0.5 * dx + dx / 2.0;

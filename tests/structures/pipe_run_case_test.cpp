@@ -239,12 +239,15 @@ TEST(CasePipeRun, AFreeOutfallPassesNoMoreThanItsInletLetsIn) {
     double length, slope, head;
     double low, high;  // the range of the flow once settled, m^3/s
   };
-  for (const Row& r : std::vector<Row>{{10.0, 0.01, 0.05, 0.0, 1.2 * ic_5cm},
-                                       {10.0, 0.05, 0.05, 0.0, 1.2 * ic_5cm},
-                                       {100.0, 0.02, 0.05, 0.0, 1.2 * ic_5cm},
-                                       {100.0, 0.05, 0.05, 0.0, 1.2 * ic_5cm},
-                                       {100.0, 0.05, 0.10, 0.0, 1.2 * ic_10cm},
-                                       {100.0, 0.05, 0.50, 0.0, 1.2 * ic_50cm},
+  // Free inlets: inlet control, within what the entrance loss and the
+  // pipe's own friction take.
+  for (const Row& r : std::vector<Row>{{10.0, 0.01, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {10.0, 0.05, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {100.0, 0.02, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {100.0, 0.05, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {10.0, 0.05, 0.10, 0.5 * ic_10cm, 1.2 * ic_10cm},
+                                       {100.0, 0.05, 0.10, 0.5 * ic_10cm, 1.2 * ic_10cm},
+                                       {100.0, 0.05, 0.50, 0.5 * ic_50cm, 1.2 * ic_50cm},
                                        {10.0, 0.01, 0.50, 0.5 * ic_50cm, 1.2 * ic_50cm},
                                        // The inlet submerged by 1 m: between the
                                        // orifice (2.09) and the full pipe (2.59).

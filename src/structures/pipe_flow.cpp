@@ -259,12 +259,15 @@ bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, 
   // where the projection leaves none. A held end's level is the critical
   // depth over the end's own invert, and so is its depth: measured from the
   // virtual invert, the depth would grow by the drop over half a spacing,
-  // and with it the area and the flow that set the critical depth. The inlet
-  // (the end with the higher level) takes its head over its own invert while
-  // it is not submerged: measured from the virtual invert, which lies higher
-  // by that drop, a shallow inlet would shrink to a film and starve the pipe.
-  const bool inlet_up = E1 > E2 && E1 > pipe_EU && E1 < pipe_EU + D;
-  const bool inlet_down = E2 > E1 && E2 > pipe_ED && E2 < pipe_ED + D;
+  // and with it the area and the flow that set the critical depth. With the
+  // other end held the pipe drains freely, and its inlet takes the head over
+  // its own invert while the inlet is not submerged: measured from the
+  // virtual invert, which lies higher by that drop, a shallow inlet would
+  // shrink to a film and starve the pipe. A pipe against a tailwater keeps
+  // both levels over the virtual inverts, where the drop stays out of the
+  // difference that drives it.
+  const bool inlet_up = held == PipeHeldEnd::downstream && E1 > pipe_EU && E1 < pipe_EU + D;
+  const bool inlet_down = held == PipeHeldEnd::upstream && E2 > pipe_ED && E2 < pipe_ED + D;
   double Y1 = (E1 - z0) * cos_theta;
   if (Y1 <= 0.0 || held == PipeHeldEnd::upstream || inlet_up) Y1 = E1 - pipe_EU;
   double Y2 = (E2 - zN) * cos_theta;

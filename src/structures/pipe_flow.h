@@ -61,11 +61,11 @@ enum class PipeHeldEnd { none, upstream, downstream };
 // new level, solved once. flow receives the mean flow of the new state (m^3/s).
 // The depth beyond an end is its level over the virtual invert half a spacing
 // beyond it, except at a held end, whose level is the critical depth over the
-// end's own invert and whose depth is that critical depth, and at an inlet
-// (the end with the higher level) that is not submerged, whose depth is its
-// head over its own invert. Depths at or below zero are smoothed to the
-// linear profile between the ends, with one culvert.wrn record dated jday.
-// Returns false, storing nothing, when the new state is not finite.
+// end's own invert and whose depth is that critical depth, and at the other
+// end of a held pipe while it is not submerged, whose depth is its head over
+// its own invert. Depths at or below zero are smoothed to the linear profile
+// between the ends, with one culvert.wrn record dated jday. Returns false,
+// storing nothing, when the new state is not finite.
 bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, double jday,
                       PipeHeldEnd held = PipeHeldEnd::none);
 

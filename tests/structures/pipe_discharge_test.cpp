@@ -172,6 +172,23 @@ TEST(PipeDischarge, AnUnsubmergedInletBoundsTheFlowEitherWay) {
   }
 }
 
+TEST(PipeDischarge, TheFlowBetweenTwoPoolsVanishesWithTheirDifference) {
+  // A sloped culvert (100 m, 0.2 m drop) between two pools, neither of its
+  // ends submerged or at critical depth: the flow follows the difference of
+  // the levels, and none of the drop may add to it.
+  auto settled = [](double difference) {
+    PipePair c;
+    PipePair::pipe(1, 0.1, -0.1, 1.0, 100.0, 0.013, 0.5);
+    PipePair::levels(0.6, 0.6 - difference);
+    return settle(300);
+  };
+  const double q = settled(0.1), small = settled(1e-4);
+  EXPECT_GT(q, 0.1);
+  EXPECT_GT(small, 0.0);
+  // About sqrt(1e-4 / 0.1) = 0.03 of the flow.
+  EXPECT_LT(small, 0.1 * q);
+}
+
 TEST(PipeDischarge, InternalStepsFollowTheCourantRule) {
   // An adaptive step of 25 s in a 60 s step: 25, then the 35 s left are
   // split in two halves.

@@ -1,8 +1,9 @@
 // The flow through a culvert: the steady flow of a drowned pipe against the
-// solver's own steady balance, dry pipes, the internal steps and their
-// average, levels of two basins that the pipe evens out, the retry of a
-// rejected attempt, the smoothing records of culvert.wrn and the restart of a
-// pipe whose solution failed.
+// solver's own steady balance, dry pipes, an unsubmerged inlet's bound in
+// either direction, a flow that vanishes with the difference of the levels,
+// the internal steps and their average, levels of two basins that the pipe
+// evens out, the retry of a rejected attempt, the smoothing records of
+// culvert.wrn and the restart of a pipe whose solution failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -47,7 +47,8 @@ bool listed(const Text<8>& word, const std::array<std::string_view, N>& words) {
 template <std::size_t N>
 std::string word_list(const std::array<std::string_view, N>& words) {
   std::string t;
-  for (std::size_t n = 0; n < N; ++n) t += (n == 0 ? "\"" : n + 1 == N ? " or \"" : ", \"") + std::string(words[n]) + "\"";
+  for (std::size_t n = 0; n < N; ++n)
+    t += (n == 0 ? "\"" : n + 1 == N ? " or \"" : ", \"") + std::string(words[n]) + "\"";
   return t;
 }
 
@@ -105,7 +106,8 @@ void NOTE_OPTION_WORDS() {
     if (word_is(type, BLANK_WORD) || !listed(type, std::array{RIVER_WORD, LAKE_WORD, ESTUARY_WORD}) ||
         text == BLANK_WORD || listed_equation(type, REAERATION_EQUATION(jw)))
       continue;
-    const std::string range = word_is(type, RIVER_WORD) ? "0 to 10" : word_is(type, LAKE_WORD) ? "1 to 14" : "0 and 1";
+    const std::string range =
+        word_is(type, RIVER_WORD) ? "0 to 10" : word_is(type, LAKE_WORD) ? "1 to 14" : "0 and 1";
     write_warning("Unknown reaeration equation \"" + text + "\" in " + place(where, "REAERATION_EQUATION") + ": the type \"" +
                   std::string(type.view()) + "\" lists the equations " + range +
                   "; the transfer velocity takes its floor of 0.6 m/day instead");

@@ -79,15 +79,16 @@ WordRun run_words(const std::vector<Word>& words) {
   return r;
 }
 
-// The clock of the run stands in the snapshot's last lines: drop the lines
-// that hold it.
+// The clock of the run stands in the headers and the snapshot's last lines:
+// drop the lines that hold it.
 std::string without_clock(const std::string& text) {
   std::string out, line;
   for (std::size_t p = 0; p < text.size();) {
     std::size_t e = text.find('\n', p);
     if (e == std::string::npos) e = text.size();
     line = text.substr(p, e - p);
-    if (line.rfind("Normal termination at ", 0) != 0 && line.find("CPU runtime") == std::string::npos)
+    if (line.rfind("Normal termination at ", 0) != 0 && line.find("Model run at ") == std::string::npos &&
+        line.find("CPU runtime") == std::string::npos)
       out += line + "\n";
     p = e + 1;
   }

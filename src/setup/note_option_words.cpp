@@ -108,8 +108,8 @@ void NOTE_OPTION_WORDS() {
       continue;
     const std::string range =
         word_is(type, RIVER_WORD) ? "0 to 10" : word_is(type, LAKE_WORD) ? "1 to 14" : "0 and 1";
-    write_warning("Unknown reaeration equation \"" + text + "\" in " + place(where, "REAERATION_EQUATION") + ": the type \"" +
-                  std::string(type.view()) + "\" lists the equations " + range +
+    write_warning("Unknown reaeration equation \"" + text + "\" in " + place(where, "REAERATION_EQUATION") +
+                  ": the type \"" + std::string(type.view()) + "\" lists the equations " + range +
                   "; the transfer velocity takes its floor of 0.6 m/day instead");
   }
 }

@@ -56,7 +56,7 @@ struct WordRun {
   std::map<std::string, std::string> outputs;  // every file the run wrote but tv.wrn
 };
 
-WordRun run_words(const std::vector<Word>& words) {
+WordRun run_words_once(const std::vector<Word>& words) {
   ScratchDir dir;
   const ControlFile f = word_case(words);
   write_case(f);
@@ -77,6 +77,16 @@ WordRun run_words(const std::vector<Word>& words) {
     r.outputs[name] = read_file(name);
   }
   return r;
+}
+
+// Rows that share a run (the same fallback, the same other word) run it once.
+WordRun run_words(const std::vector<Word>& words) {
+  static std::map<std::string, WordRun> runs;
+  std::string key;
+  for (const Word& w : words) key += std::to_string(w.card) + "/" + std::to_string(w.field) + "/" + w.text + ";";
+  auto found = runs.find(key);
+  if (found == runs.end()) found = runs.emplace(key, run_words_once(words)).first;
+  return found->second;
 }
 
 // The clock of the run stands in the headers and the snapshot's last lines:
@@ -141,7 +151,7 @@ TEST(CaseOptionWordNotes, AMistypedWordWritesItsLineAndRunsItsFallback) {
        "Unknown option word \"RIVER   \" in " + at(REAERATION, 1) +
            ", REAERATION_TYPE: it is none of \"   RIVER\", \"    LAKE\" or \" ESTUARY\"; " + floor +
            ", as for a blank type"},
-      {{REAERATION, 2, "0"}, {REAERATION, 1, "        "}, {REAERATION, 2, "6"},
+      {{REAERATION, 2, "0"}, {REAERATION, 1, "        "}, {REAERATION, 1, "    LAKE"},
        "Unknown reaeration equation \"       0\" in " + at(REAERATION, 2) +
            ", REAERATION_EQUATION: the type \"    LAKE\" lists the equations 1 to 14; " + floor},
   };

@@ -167,9 +167,15 @@ void validate_heat_and_turbulence() {
     need(WIND_HEIGHT(jw) > WIND_ROUGHNESS_HEIGHT(jw), card_item_field(17, jw, 9), "WIND_HEIGHT",
          "the wind measurement height must be above the roughness height of " + num(WIND_ROUGHNESS_HEIGHT(jw)) +
              " m");
+    // The simple ice method grows its ice against the equilibrium
+    // temperature under the term-by-term method too.
     if (!(HEAT_EXCHANGE_METHOD(jw) == "    TERM"))
       need(WIND_FUNCTION_EXPONENT(jw) == 1.0 || WIND_FUNCTION_EXPONENT(jw) == 2.0, card_item_field(17, jw, 8),
            "WIND_FUNCTION_EXPONENT", "the equilibrium-temperature method takes a wind exponent of 1 or 2");
+    else if (ICE_COMPUTATION_SWITCH(jw) == "      ON" && !(ICE_METHOD(jw) == "  DETAIL"))
+      need(WIND_FUNCTION_EXPONENT(jw) == 1.0 || WIND_FUNCTION_EXPONENT(jw) == 2.0, card_item_field(17, jw, 8),
+           "WIND_FUNCTION_EXPONENT",
+           "the simple ice method takes the equilibrium temperature, whose wind exponent is 1 or 2");
     // Evaporation raises the wind to this power: below 0 calm air would
     // evaporate without bound.
     if (EVAPORATION_SWITCH(jw) == "      ON")

@@ -3,8 +3,8 @@
 // balances and heat terms, the "     OFF" switches of the forcing, the
 // keyword choices of transport, friction, heat exchange, geometry and
 // structure positions, the switches that also need constituents, and the
-// detailed-ice flag. A word that matches no literal selects nothing and is
-// never reported.
+// detailed-ice flag. A word that matches no literal selects nothing; the
+// method words among them are reported by NOTE_OPTION_WORDS.
 #include "common/control_scalars.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"

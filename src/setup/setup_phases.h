@@ -54,6 +54,12 @@ void CONNECT_STRUCTURES();
 // are on).
 void BUILD_CONSTITUENT_LISTS();
 
+// One warning line for each method word that matches none of its card's
+// words (transport, heat exchange, ice, closure, reaeration type) and each
+// reaeration equation that its type does not list, where the word decides
+// something in this run; the default or the floor still runs.
+void NOTE_OPTION_WORDS();
+
 // Month name, month number and day of the month from the running day count,
 // moving on to the next year when the count has passed the end of the year.
 void GREGORIAN_DATE();

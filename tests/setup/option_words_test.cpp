@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/control_scalars.h"
 #include "common/kinetic_options.h"
@@ -275,6 +277,30 @@ TEST_F(OptionWords, no_zooplankton_group_no_zooplankton) {
   DECODE_OPTION_WORDS();
   EXPECT_FALSE(ZOOPLANKTON_ON);
   EXPECT_TRUE(DO_ON);
+}
+
+// Each zooplankton group is simulated by its own word; zooplankton are on
+// when any group is.
+TEST_F(OptionWords, each_zooplankton_group_by_its_own_word) {
+  testing::DimensionTuple d;
+  d.waterbodies = 1;
+  d.branches = 1;
+  d.segments = 4;
+  d.layers = 3;
+  d.zooplankton = 2;
+  TearDown();
+  build(d);
+  CONSTITUENTS_ON = true;
+  for (int on = 0; on < 4; ++on) {
+    const bool first = on & 1, second = on & 2;
+    SCOPED_TRACE(on);
+    CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX) = first ? "      ON" : "     OFF";
+    CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX + 1) = second ? "      ON" : "     OFF";
+    DECODE_OPTION_WORDS();
+    EXPECT_EQ(bool(ZOOPLANKTON_GROUP_ON(1)), first);
+    EXPECT_EQ(bool(ZOOPLANKTON_GROUP_ON(2)), second);
+    EXPECT_EQ(ZOOPLANKTON_ON, first || second);
+  }
 }
 
 TEST_F(OptionWords, constituent_block) {

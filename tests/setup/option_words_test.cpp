@@ -355,5 +355,26 @@ TEST_F(OptionWords, constituent_block_rules) {
   EXPECT_TRUE(SUSPENDED_SOLIDS_ON);
 }
 
+// Beside dissolved solids alone, the sediment or an epiphyton group of any
+// waterbody needs the kinetic rates (the macrophytes too: a case test).
+TEST_F(OptionWords, plants_and_sediment_need_the_kinetic_rates) {
+  CONSTITUENTS_ON = true;
+  CONSTITUENT_ACTIVE_KEYWORD(DISSOLVED_SOLIDS_INDEX) = "      ON";
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> rows = {
+      {"SEDIMENT_ON", [](bool on) { SEDIMENT_ON(2) = on; }},
+      {"EPIPHYTON_ON", [](bool on) { EPIPHYTON_ON(2, 2) = on; }},
+  };
+  for (const auto& [name, set] : rows) {
+    SCOPED_TRACE(name);
+    for (bool on : {false, true}) {
+      set(on);
+      SET_START_VALUES();
+      DECODE_CONSTITUENT_SWITCHES();
+      EXPECT_EQ(KINETIC_RATES_ON, on);
+    }
+    set(false);
+  }
+}
+
 }  // namespace
 }  // namespace tv

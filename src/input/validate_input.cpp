@@ -616,9 +616,9 @@ void validate_kinetic_cards(int first, int last) {
     for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g)
       if (zooplankton(g))
         need_organism_curve(123, g, "ZOOPLANKTON_TEMP_T", "ZOOPLANKTON_TEMP_K",
-                          {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
-                           ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
-                           ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
+                            {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
+                             ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
+                             ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
   // Cards 127, 128 and 130: the initial concentration of each waterbody where
   // a group is computed, and the group's rates, half-saturations and crowding
   // concentrations.

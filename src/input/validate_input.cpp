@@ -607,22 +607,24 @@ void validate_kinetic_cards(int first, int last) {
                             {EPIPHYTON_T1(g), EPIPHYTON_T2(g), EPIPHYTON_T3(g), EPIPHYTON_T4(g), EPIPHYTON_K1(g),
                              EPIPHYTON_K2(g), EPIPHYTON_K3(g), EPIPHYTON_K4(g)});
   // Card 120: the rates, the threshold concentration and the food
-  // half-saturation of the zooplankton groups, when zooplankton are computed.
-  const bool zooplankton = NZOOPLANKTONGROUPS >= 1 && state_variable_on(ZOOPLANKTON_FIRST_INDEX);
-  if (card(120) && zooplankton)
+  // half-saturation of the zooplankton groups that are computed.
+  auto zooplankton = [](int g) { return state_variable_on(ZOOPLANKTON_FIRST_INDEX + g - 1); };
+  if (card(120))
     for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g) {
+      if (!zooplankton(g)) continue;
       need_not_negative(
           120, g, {{1, &ZOOPLANKTON_GROWTH_RATE}, {2, &ZOOPLANKTON_RESPIRATION_RATE}, {3, &ZOOPLANKTON_MORTALITY_RATE}},
           RATE_RANGE);
       need_not_negative(120, g, {{6, &ZOOPLANKTON_THRESHOLD}}, CONCENTRATION_RANGE);
       need_not_negative(120, g, {{7, &ZOOPLANKTON_FOOD_HALF_SATURATION}}, HALF_SATURATION_RANGE);
     }
-  if (card(123) && zooplankton)
+  if (card(123))
     for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g)
-      need_organism_curve(123, g, "ZOOPLANKTON_TEMP_T", "ZOOPLANKTON_TEMP_K",
-                          {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
-                           ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
-                           ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
+      if (zooplankton(g))
+        need_organism_curve(123, g, "ZOOPLANKTON_TEMP_T", "ZOOPLANKTON_TEMP_K",
+                            {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
+                             ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
+                             ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
   // Cards 127, 128 and 130: the initial concentration of each waterbody where
   // a group is computed, and the group's rates, half-saturations and crowding
   // concentrations.

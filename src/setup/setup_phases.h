@@ -28,6 +28,10 @@ void SET_RUN_FLAGS();
 // The switches of the constituent groups (only when constituents are on).
 void DECODE_CONSTITUENT_SWITCHES();
 
+// Warnings on oxygen not simulated beside kinetics that read it, and on a
+// waterbody that needs the carbonate system with its pH output off.
+void NOTE_KINETIC_SETTINGS();
+
 // The kind of every branch end, the receiving branches, the per-waterbody
 // external-head and zero-slope flags and the turbulence wall flags.
 void CLASSIFY_BRANCH_BOUNDARIES();

@@ -356,6 +356,8 @@ TEST(ValidateInput, ConstituentCards) {
   const CaseShape m;
   const CaseShape macrophytes = with([](CaseShape& s) { s.macrophytes = 2; });
   const CaseShape epiphyton = with([](CaseShape& s) { s.epiphyton = 1; });
+  // State variables 15 and 16: the two zooplankton groups.
+  const CaseShape zooplankton = with([](CaseShape& s) { s.zooplankton = 2; });
   run_cases({
       {"a kinetics interval of 0", m, [](ControlFile& c) { c.set(94, 1, 3, "0"); }, 94, 1, 3, "KINETICS_INTERVAL",
        "the kinetics interval must be 1 step or more"},
@@ -393,6 +395,12 @@ TEST(ValidateInput, ConstituentCards) {
        },
        117, 1, 2, "EPIPHYTON_BIOMASS_HALF_SATURATION",
        "the biomass half-saturation of an epiphyton group that is computed must not be 0"},
+      {"a negative rate of a zooplankton group that is off passes", zooplankton,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(95, 15, 1, "      ON").set(120, 2, 1, "-1.0"); }, 0, 0, 0,
+       "", ""},
+      {"a negative threshold of the second zooplankton group, the one that is on", zooplankton,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(95, 16, 1, "      ON").set(120, 2, 6, "-0.1"); }, 120, 2,
+       6, "ZOOPLANKTON_THRESHOLD", "a concentration must not be below 0 g/m^3"},
       {"epiphyton saturations of 0 with the group switched off pass", epiphyton,
        [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(117, 1, 1, "0.0").set(117, 1, 2, "0.0"); }, 0, 0, 0, "",
        ""},

@@ -75,6 +75,10 @@ class Basin {
     KINETICS_INTERVAL = 1;
     KINETIC_RATES_ON = false;
     MACROPHYTES_ON = DERIVED_CONSTITUENTS_ON = ZOOPLANKTON_ON = false;
+    // Oxygen is simulated, so that the oxygen factors read the cells' oxygen;
+    // every declared zooplankton group counts when a test switches them on.
+    DO_ON = true;
+    ZOOPLANKTON_GROUP_ON.fill(true);
     NTRIBUTARIES_IN_STEP = NTRIBUTARIES;
     NWITHDRAWALS_IN_STEP = NWITHDRAWALS;
     DLT = 60.0;
@@ -84,7 +88,7 @@ class Basin {
          {&TRANSPORT_OLD_FIELD, &TRANSPORT_NEW_FIELD, &TRANSPORT_BOUNDARY_SOURCE, &TRANSPORT_KINETIC_SOURCE})
       a->release();
     NTRIBUTARIES_IN_STEP = NWITHDRAWALS_IN_STEP = 0;
-    CONSTITUENTS_ON = KINETICS_DUE = false;
+    CONSTITUENTS_ON = KINETICS_DUE = DO_ON = false;
   }
   Basin(const Basin&) = delete;
   Basin& operator=(const Basin&) = delete;

@@ -14,21 +14,23 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "kinetics/kinetics_work.h"
 #include "kinetics/settling_bound.h"
+#include "transport/transport.h"
 
 namespace tv {
 
-void ALGAL_PASS() {
+void ALGAL_PASS_SEGMENT(int i) {
   for (int g = 1; g <= NALGALGROUPS; ++g) {
     if (!ALGAL_GROUP_ON(g)) continue;
     const double kp = ALGAL_P_HALF_SATURATION(g);
     const double kn = ALGAL_N_HALF_SATURATION(g);
     const double ksi = ALGAL_SI_HALF_SATURATION(g);
     const double w = ALGAL_SETTLING_RATE(g);
-    for (int i = CURRENT_UPSTREAM_SEGMENT; i <= CURRENT_DOWNSTREAM_SEGMENT; ++i) {
+    {
       // Surface light relative to saturation.
       const double l0 = (1.0 - SURFACE_ABSORBED_FRACTION(JW)) * SRON(JW) * SHADE(i) / ALGAL_LIGHT_SATURATION(g);
       double lb = l0;
@@ -98,6 +100,12 @@ void ALGAL_PASS() {
       }
     }
   }
+}
+
+void ALGAL_PASS() {
+  // Every segment's cells depend on that segment alone.
+  FOR_EACH_SEGMENT(CURRENT_UPSTREAM_SEGMENT, CURRENT_DOWNSTREAM_SEGMENT, TRANSPORT_BRANCH_CELLS(),
+                   [](int i) { ALGAL_PASS_SEGMENT(i); });
 }
 
 }  // namespace tv

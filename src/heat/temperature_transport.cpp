@@ -83,7 +83,8 @@ void TEMPERATURE_TRANSPORT() {
                                    &VERTICAL_TRIDIAG_UPPER(1, i), &VERTICAL_TRIDIAG_RHS(1, i), kt, kb, &T1(1, i));
     });
   });
-  I = cds + 1;
+  // Where the column loop over I would have left it.
+  I = cds >= cus ? cds + 1 : cus;
 }
 
 }  // namespace tv

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -74,6 +75,15 @@ Counts count_step(const std::string& threads) {
 }
 
 TEST(CaseTimeLoop, TheStepAllocatesNothingOnOneThreadOrFour) {
+  // The counters see an allocation of either kind.
+  const int64_t news = heap_allocations(), mallocs = malloc_allocations();
+  void* volatile p = std::malloc(64);
+  std::free(p);
+  auto* q = new std::string(100, 'x');
+  delete q;
+  EXPECT_GE(malloc_allocations() - mallocs, 2);
+  EXPECT_EQ(heap_allocations() - news, 2);
+
   for (const std::string threads : {"       1", "       4"}) {
     SCOPED_TRACE(threads);
     const Counts c = count_step(threads);

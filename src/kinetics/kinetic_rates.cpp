@@ -6,10 +6,8 @@
 // the organic pools, and the light-extinction coefficient of the cell and of
 // each macrophyte column in it (1/m), and the food (g/m^3), ingestion,
 // respiration and mortality (1/s) and grazing (g/m^3/s) of every zooplankton
-// group. The cell pass is the unit's one parallel loop; the algal and
-// macrophyte passes follow on the calling thread.
-#include <omp.h>
-
+// group; then, segment by segment, the algal and macrophyte passes. The
+// segments are shared among a team when the branch is large enough.
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +15,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "kinetics/algal_pass.h"
@@ -24,6 +23,7 @@
 #include "kinetics/kinetics_work.h"
 #include "kinetics/macrophyte_pass.h"
 #include "kinetics/settling_bound.h"
+#include "transport/transport.h"
 
 namespace tv {
 
@@ -257,22 +257,16 @@ void KINETIC_RATES() {
   const int first = CURRENT_UPSTREAM_SEGMENT;
   const int last = CURRENT_DOWNSTREAM_SEGMENT;
 
-  // The cell pass on a team when one may start here (not inside a region
-  // that already uses every active level), else on the calling thread; the
-  // static schedule gives each thread one contiguous block of segments, and
-  // no cell depends on another segment, so the bits do not depend on the team.
-  if (omp_get_active_level() < omp_get_max_active_levels()) {
-#pragma omp parallel firstprivate(jw, kt, first, last)
-    {
-#pragma omp for schedule(static)
-      for (int i = first; i <= last; ++i) cell_pass_segment(jw, kt, i);
-    }
-  } else {
-    for (int i = first; i <= last; ++i) cell_pass_segment(jw, kt, i);
-  }
-
-  ALGAL_PASS();
-  MACROPHYTE_PASS();
+  // Segment by segment, the cell pass and then the algal and macrophyte
+  // passes of the same segment, which read only that segment's results; on
+  // a team when the branch is large enough, with the static schedule giving
+  // each thread one contiguous block of segments. No cell depends on another
+  // segment, so the bits do not depend on the team.
+  FOR_EACH_SEGMENT(first, last, TRANSPORT_BRANCH_CELLS(), [jw, kt](int i) {
+    cell_pass_segment(jw, kt, i);
+    ALGAL_PASS_SEGMENT(i);
+    MACROPHYTE_PASS_SEGMENT(i);
+  });
 }
 
 void LIGHT_EXTINCTION_FROM_FILE() {

@@ -1,6 +1,6 @@
 // The kinetics unit's eighteen work arrays: the temperature rate multipliers
 // (dimensionless), the organic-matter sums of the derived variables (g/m^3),
-// the CBOD release terms (g/m^3/s), the light in the macrophyte columns of one
+// the CBOD release terms (g/m^3/s), the light in the macrophyte columns of each
 // segment (W/m^2), the bottom area under a cell per unit cell volume (1/m) and
 // the organic sediment of a cell before the step's settling (g/m^3).
 // Only the unit's own operations (the files of src/kinetics/) and its tests
@@ -32,7 +32,8 @@ inline Array<Real, 3> EPIPHYTON_TEMP_FACTOR{"EPIPHYTON_TEMP_FACTOR"};
 inline Array<Real, 3> EPIPHYTON_TEMP_RISE_FACTOR{"EPIPHYTON_TEMP_RISE_FACTOR"};
 inline Array<Real, 3> EPIPHYTON_TEMP_FALL_FACTOR{"EPIPHYTON_TEMP_FALL_FACTOR"};
 
-// Light in the macrophyte columns of the segment being processed, column x layer.
+// Light in the macrophyte columns of each segment as it leaves the column's
+// last cell computed, column x segment.
 inline Array<Real, 2> MACROPHYTE_COLUMN_LIGHT{"MACROPHYTE_COLUMN_LIGHT"};
 
 // Bottom area under a cell per unit cell volume, layer x segment.

@@ -21,6 +21,7 @@
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "model/end_of_step_update.h"
+#include "model/tridiagonal_solve.h"
 #include "setup/grid_fixture.h"
 #include "structures/sources_sinks.h"
 #include "transport/transport.h"
@@ -108,7 +109,7 @@ class Basin {
   }
 
   // What the temperature step leaves: the coefficients of every branch and
-  // the tridiagonal columns of its segments, from W, VERTICAL_MIXING_DIFFUSIVITY,
+  // the tridiagonal columns of its segments and their elimination, from W, VERTICAL_MIXING_DIFFUSIVITY,
   // LAYER_CENTRE_DISTANCE_NEW, LAYER_BOTTOM_WIDTH, CELL_AREA_NEW and DLT.
   static void temperature_columns() {
     for (int jw = 1; jw <= NWATERBODIES; ++jw)
@@ -135,6 +136,9 @@ class Basin {
             VERTICAL_TRIDIAG_UPPER(k, i) = r * a(k) * (w(k) - d(k));
             VERTICAL_TRIDIAG_DIAGONAL(k, i) = 1.0 + r * (a(k) * (d(k) + w(k)) + a(k - 1) * (d(k - 1) - w(k - 1)));
           }
+          TRIDIAGONAL_ELIMINATE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i),
+                                &VERTICAL_TRIDIAG_UPPER(1, i), KT, KBOT(i), &VERTICAL_TRIDIAG_PIVOT(1, i),
+                                &VERTICAL_TRIDIAG_MULTIPLIER(1, i));
         }
       }
   }

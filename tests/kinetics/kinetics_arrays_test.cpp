@@ -10,9 +10,9 @@
 namespace tv {
 namespace {
 
-// 11 layer x segment, 3 per algal group, 3 per epiphyton group, 1 column x layer.
+// 11 layer x segment, 3 per algal group, 3 per epiphyton group, 1 column x segment.
 int64_t kinetics_bytes(int64_t l, int64_t s, int64_t a, int64_t e) {
-  return 8 * (11 * l * s + 3 * l * s * a + 3 * l * s * e + l * l);
+  return 8 * (11 * l * s + 3 * l * s * a + 3 * l * s * e + l * s);
 }
 
 TEST(KineticsArrays, ExtentsFollowTheGridAndTheGroupCounts) {

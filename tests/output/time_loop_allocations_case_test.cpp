@@ -39,7 +39,7 @@ Counts count_step(const std::string& threads) {
   std::string control = testing::read_file("tv_con.npt");
   for (const auto& [from, to] :
        {std::pair<std::string, std::string>{"TIME CON    60.0   120.0", "TIME CON    60.0    63.0"},
-        {"GRID           1       2      16      12       1", "GRID           1       2      16      12" + threads}}) {
+        {"GRID           1       2      16      14       1", "GRID           1       2      16      14" + threads}}) {
     const std::size_t at = control.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) control.replace(at, from.size(), to);

@@ -29,10 +29,7 @@ namespace {
 // hydraulic radius area / perimeter; a cell that overhangs nothing (a layer
 // narrower than the one below by twice its thickness or more) has no wall to
 // rub on.
-double wall_friction(double area, double perimeter, int k, int i, double wl) {
-  if (wl <= 0.0) return 0.0;
-  return FRICTION_FACTOR(area / perimeter, k, i) * wl * U(k, i) * std::fabs(U(k, i));
-}
+double wall_friction(double area, double perimeter, int k, int i, double wl);
 
 // The stresses of the face of segment i; column i alone is written.
 void face_stresses(int32_t i) {
@@ -87,19 +84,46 @@ void face_stresses(int32_t i) {
 
 }  // namespace
 
-double FRICTION_FACTOR(double r, int k, int i) {
+namespace {
+
+// The friction factor with r^0.33333333 from `power`.
+template <class Power>
+double friction_factor(double r, int k, int i, const Power& power) {
   double f = 0.0;
   if (BOTTOM_FRICTION(i) != 0.0) f = GRAVITY / (BOTTOM_FRICTION(i) * BOTTOM_FRICTION(i));
   if (MANN(JW)) {
     if (MACROPHYTES_ON) {
       double ne = 0.0;
       MACROPHYTE_FRICTION(r, BOTTOM_FRICTION(i), ne, k, i);
-      f = GRAVITY * ne * ne / std::pow(r, 0.33333333);
+      f = GRAVITY * ne * ne / power(r);
     } else {
-      f = GRAVITY * BOTTOM_FRICTION(i) * BOTTOM_FRICTION(i) / std::pow(r, 0.33333333);
+      f = GRAVITY * BOTTOM_FRICTION(i) * BOTTOM_FRICTION(i) / power(r);
     }
   }
   return f;
+}
+
+// Friction of the cell (k, i) on its wetted length wl (m), with the
+// hydraulic radius area / perimeter; a cell that overhangs nothing (a layer
+// narrower than the one below by twice its thickness or more) has no wall to
+// rub on. The power of the radius is taken again only when the radius has
+// changed since the cell's last step: below the surface layer it stays.
+double wall_friction(double area, double perimeter, int k, int i, double wl) {
+  if (wl <= 0.0) return 0.0;
+  const auto power = [k, i](double r) {
+    if (!(r == FRICTION_RADIUS(k, i) && std::signbit(r) == std::signbit(FRICTION_RADIUS(k, i)))) {
+      FRICTION_RADIUS(k, i) = r;
+      FRICTION_RADIUS_POWER(k, i) = std::pow(r, 0.33333333);
+    }
+    return FRICTION_RADIUS_POWER(k, i);
+  };
+  return friction_factor(area / perimeter, k, i, power) * wl * U(k, i) * std::fabs(U(k, i));
+}
+
+}  // namespace
+
+double FRICTION_FACTOR(double r, int k, int i) {
+  return friction_factor(r, k, i, [](double x) { return std::pow(x, 0.33333333); });
 }
 
 // Faces run side by side, except under macrophytes, whose friction works in

@@ -124,7 +124,7 @@ bool close_branch_constituents(int jw, int jb) {
     return ok;
   };
   const int first = BRANCH_UP_SEGMENT(jb) - 1, last = BRANCH_DOWN_SEGMENT(jb) + 1;
-  if (RUN_IN_TEAM(COLUMN_CELLS(first, last) * NACTIVE_CONSTITUENTS)) {
+  if (RUN_IN_TEAM(COLUMN_CELLS(first, last))) {
 #pragma omp parallel for schedule(static) reduction(&& : finite)
     for (int i = first; i <= last; ++i) finite = column(i) && finite;
   } else {

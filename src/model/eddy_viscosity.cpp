@@ -35,25 +35,35 @@ void EDDY_VISCOSITY() {
     KEPS_WALL_CLOSURE();
     return;
   }
-  const int32_t fbl = FACE_BOTTOM_LAYER(I);
+  ALGEBRAIC_EDDY_VISCOSITY(I, MIXING_CLOSURE_OF(JW));
+}
+
+void ALGEBRAIC_EDDY_VISCOSITY(int32_t i, MixingClosure closure) {
+  const int32_t kt = KT;
+  const int32_t fbl = FACE_BOTTOM_LAYER(i);
+  const double azmax = MAXIMUM_VERTICAL_EDDY_VISCOSITY(JW);
   // Shear of every interface before any viscosity.
-  for (K = KT; K <= fbl - 1; ++K) {
+  for (int32_t k = kt; k <= fbl - 1; ++k) {
     const double shear =
-        (U(K + 1, I) - U(K, I)) / (0.5 * (LAYER_CENTRE_DISTANCE(K, I) + LAYER_CENTRE_DISTANCE(K, I + 1)));
-    VERTICAL_SHEAR_SQUARED(K, I) = shear * shear;
+        (U(k + 1, i) - U(k, i)) / (0.5 * (LAYER_CENTRE_DISTANCE(k, i) + LAYER_CENTRE_DISTANCE(k, i + 1)));
+    VERTICAL_SHEAR_SQUARED(k, i) = shear * shear;
   }
-  for (K = KT; K <= fbl - 1; ++K) {
-    const double az0 = MIXING_LENGTH_CLOSURES();
+  MixingColumn column;
+  column.closure = closure;
+  for (int32_t k = kt; k <= fbl - 1; ++k) {
+    const double az0 = MIXING_LENGTH_CLOSURES(k, i, column);
     // density gradient, positive when the water below is denser
-    const double g = (RHO(K + 1, I) - RHO(K, I) + RHO(K + 1, I + 1) - RHO(K, I + 1)) /
-                     (LAYER_CENTRE_DISTANCE(K, I) + LAYER_CENTRE_DISTANCE(K, I + 1));
-    const double rimin = 0.666666667 * std::log(az0 / MAXIMUM_VERTICAL_EDDY_VISCOSITY(JW));
-    double ri = GRAVITY * g / (1000.0 * VERTICAL_SHEAR_SQUARED(K, I) + 1e-20);
-    ri = std::max(ri, rimin);
+    const double g = (RHO(k + 1, i) - RHO(k, i) + RHO(k + 1, i + 1) - RHO(k, i + 1)) /
+                     (LAYER_CENTRE_DISTANCE(k, i) + LAYER_CENTRE_DISTANCE(k, i + 1));
+    double ri = GRAVITY * g / (1000.0 * VERTICAL_SHEAR_SQUARED(k, i) + 1e-20);
+    // The lower bound is a multiple of the log of az0 / azmax, at most 0
+    // where az0 does not exceed a positive maximum: a number Ri >= 0 then
+    // stands as it is, and the log need not be taken.
+    if (!(ri >= 0.0 && azmax > 0.0 && az0 <= azmax)) ri = std::max(ri, 0.666666667 * std::log(az0 / azmax));
     ri = std::min(ri, 10.0);
     const double f = std::exp(-1.5 * ri);
-    VERTICAL_EDDY_VISCOSITY(K, I) = std::max(1.4e-6, az0 * f + 1.4e-6 * (1.0 - f));
-    VERTICAL_EDDY_DIFFUSIVITY(K, I) = std::max(1.4e-7, 0.14 * (az0 * f + 1.4e-7 * (1.0 - f)));
+    VERTICAL_EDDY_VISCOSITY(k, i) = std::max(1.4e-6, az0 * f + 1.4e-6 * (1.0 - f));
+    VERTICAL_EDDY_DIFFUSIVITY(k, i) = std::max(1.4e-7, 0.14 * (az0 * f + 1.4e-7 * (1.0 - f)));
   }
 }
 

@@ -20,9 +20,11 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
+#include "model/column_work.h"
 #include "model/non_finite_state.h"
 #include "setup/setup_phases.h"
 
@@ -57,13 +59,12 @@ bool close_branch(int jb) {
                                                   SEGMENT_LENGTH(i);
   FACE_LAYER_THICKNESS(kt, id + 1) = H1(kt, id + 1);
 
-  for (int i = CUS(jb) - 1; i <= id + 1; ++i) {
-    finite &= std::isfinite(ELWS(i));
-    finite &= std::isfinite(Z(i));
+  // Each column copies its own cells: the columns run side by side.
+  const int first = CUS(jb) - 1, last = id + 1;
+  auto column = [kt](int i) {
+    bool ok = std::isfinite(ELWS(i)) && std::isfinite(Z(i));
     for (int k = kt; k <= KBOT(i); ++k) {
-      finite &= std::isfinite(U(k, i));
-      finite &= std::isfinite(W(k, i));
-      finite &= std::isfinite(T1(k, i));
+      ok = ok && std::isfinite(U(k, i)) && std::isfinite(W(k, i)) && std::isfinite(T1(k, i));
       CELL_SOURCE_FLOW(k, i) = 0.0;
       HEAT_SOURCE(k, i) = 0.0;
       SU(k, i) = U(k, i);
@@ -77,6 +78,13 @@ bool close_branch(int jb) {
       SAVED_LAYER_CENTRE_DISTANCE(k, i) = LAYER_CENTRE_DISTANCE(k, i);
       SAVED_FACE_LAYER_THICKNESS(k, i) = FACE_LAYER_THICKNESS(k, i);
     }
+    return ok;
+  };
+  if (RUN_IN_TEAM(COLUMN_CELLS(first, last))) {
+#pragma omp parallel for schedule(static) reduction(&& : finite)
+    for (int i = first; i <= last; ++i) finite = column(i) && finite;
+  } else {
+    for (int i = first; i <= last; ++i) finite = column(i) && finite;
   }
   return finite;
 }
@@ -88,30 +96,39 @@ bool close_branch(int jb) {
 bool close_branch_constituents(int jw, int jb) {
   bool finite = true;
   const int kt = KT;
-  for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
-    const int cn = ACTIVE_CONSTITUENT_LIST(n);
-    for (int i = BRANCH_UP_SEGMENT(jb) - 1; i <= BRANCH_DOWN_SEGMENT(jb) + 1; ++i)
+  // Each column's cells alone, so the columns run side by side.
+  auto column = [kt, jw](int i) {
+    bool ok = true;
+    for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
+      const int cn = ACTIVE_CONSTITUENT_LIST(n);
       for (int k = kt; k <= KBOT(i); ++k) {
         for (int e = 1; e <= NEPIPHYTONGROUPS; ++e)
           if (EPIPHYTON_ON(jw, e)) {
-            finite &= std::isfinite(EPI(k, i, e));
+            ok = ok && std::isfinite(EPI(k, i, e));
             EPI(k, i, e) = std::max(EPI(k, i, e), 0.0);
           }
         if (SEDIMENT_ON(jw)) {
-          finite &= std::isfinite(SED(k, i));
-          finite &= std::isfinite(SEDP(k, i));
-          finite &= std::isfinite(SEDN(k, i));
-          finite &= std::isfinite(SEDC(k, i));
+          ok = ok && std::isfinite(SED(k, i)) && std::isfinite(SEDP(k, i)) && std::isfinite(SEDN(k, i)) &&
+               std::isfinite(SEDC(k, i));
           SED(k, i) = std::max(SED(k, i), 0.0);
           SEDP(k, i) = std::max(SEDP(k, i), 0.0);
           SEDN(k, i) = std::max(SEDN(k, i), 0.0);
           SEDC(k, i) = std::max(SEDC(k, i), 0.0);
         }
-        finite &= std::isfinite(CONSTITUENT_CONCENTRATION_NEW(k, i, cn));
+        ok = ok && std::isfinite(CONSTITUENT_CONCENTRATION_NEW(k, i, cn));
         BOUNDARY_SOURCE_SINK(k, i, cn) = 0.0;
         CONSTITUENT_CONCENTRATION_OLD(k, i, cn) = CONSTITUENT_CONCENTRATION_NEW(k, i, cn);
         CONSTITUENT_CONCENTRATION(k, i, cn) = std::max(CONSTITUENT_CONCENTRATION_NEW(k, i, cn), 0.0);
       }
+    }
+    return ok;
+  };
+  const int first = BRANCH_UP_SEGMENT(jb) - 1, last = BRANCH_DOWN_SEGMENT(jb) + 1;
+  if (RUN_IN_TEAM(COLUMN_CELLS(first, last))) {
+#pragma omp parallel for schedule(static) reduction(&& : finite)
+    for (int i = first; i <= last; ++i) finite = column(i) && finite;
+  } else {
+    for (int i = first; i <= last; ++i) finite = column(i) && finite;
   }
   return finite;
 }

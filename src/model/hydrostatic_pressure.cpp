@@ -8,7 +8,9 @@
 #include "common/constants.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
+#include "model/column_work.h"
 #include "model/boundary_columns.h"
 
 namespace tv {
@@ -16,20 +18,24 @@ namespace tv {
 void HYDROSTATIC_PRESSURE() {
   const int32_t w = JW;
   const int32_t b = BRANCH_INDEX;
+  const int32_t kt = KT;
+  const int32_t f = LOOP_FIRST_SEGMENT;
+  const int32_t l = LOOP_LAST_SEGMENT;
   // Pressure down each column; the row above KT holds what the grid left there.
-  for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT; ++I)
-    for (K = KT; K <= KBOT(I); ++K)
-      LAYER_PRESSURE(K, I) = LAYER_PRESSURE(K - 1, I) + RHO(K, I) * GRAVITY * LAYER_HEIGHT(K, w) * SLOPE_COSINE(b);
+  FOR_EACH_SEGMENT(f, l, COLUMN_CELLS(f, l), [&](int i) {
+    for (int32_t k = kt; k <= KBOT(i); ++k)
+      LAYER_PRESSURE(k, i) = LAYER_PRESSURE(k - 1, i) + RHO(k, i) * GRAVITY * LAYER_HEIGHT(k, w) * SLOPE_COSINE(b);
+  });
   // Gradient across each face.
-  for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT - 1; ++I) {
-    PRESSURE_GRADIENT_TERM(KT, I) = PRESSURE_GRADIENT_FACTOR(I) *
-                                    (SURFACE_LAYER_MEAN_WIDTH(I) + SURFACE_LAYER_MEAN_WIDTH(I + 1)) * 0.5 *
-                                    LAYER_HEIGHT(KT, w) * (LAYER_PRESSURE(KT, I + 1) - LAYER_PRESSURE(KT, I));
-    for (K = KT + 1; K <= FACE_BOTTOM_LAYER(I); ++K)
-      PRESSURE_GRADIENT_TERM(K, I) =
-          PRESSURE_GRADIENT_FACTOR(I) * FACE_AREA(K, I) *
-          ((LAYER_PRESSURE(K - 1, I + 1) - LAYER_PRESSURE(K - 1, I)) + (LAYER_PRESSURE(K, I + 1) - LAYER_PRESSURE(K, I)));
-  }
+  FOR_EACH_SEGMENT(f, l - 1, COLUMN_CELLS(f, l - 1), [&](int i) {
+    PRESSURE_GRADIENT_TERM(kt, i) = PRESSURE_GRADIENT_FACTOR(i) *
+                                    (SURFACE_LAYER_MEAN_WIDTH(i) + SURFACE_LAYER_MEAN_WIDTH(i + 1)) * 0.5 *
+                                    LAYER_HEIGHT(kt, w) * (LAYER_PRESSURE(kt, i + 1) - LAYER_PRESSURE(kt, i));
+    for (int32_t k = kt + 1; k <= FACE_BOTTOM_LAYER(i); ++k)
+      PRESSURE_GRADIENT_TERM(k, i) =
+          PRESSURE_GRADIENT_FACTOR(i) * FACE_AREA(k, i) *
+          ((LAYER_PRESSURE(k - 1, i + 1) - LAYER_PRESSURE(k - 1, i)) + (LAYER_PRESSURE(k, i + 1) - LAYER_PRESSURE(k, i)));
+  });
 }
 
 }  // namespace tv

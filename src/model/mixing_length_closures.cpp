@@ -21,13 +21,6 @@ namespace tv {
 
 namespace {
 
-// Column values of the current segment, from its first interface on.
-double depth_i = 0.0;       // depth of segment I along the slope, m
-double depth_next = 0.0;    // of segment I+1
-double mean_depth = 0.0;    // mean depth at the face, m
-double zsum = 0.0;          // summed heights of the interface above the two beds, m
-double friction_velocity = 0.0;  // m/s
-
 double sq(double x) { return x * x; }
 
 // Height of the bottom face of layer k above the bed of segment s, along the slope.
@@ -42,56 +35,73 @@ double nikuradse_length(double h, double zeta) {
 
 // Whether the closure's friction velocity comes from the bottom slope.
 bool slope_closure(const Text<8>& word) { return word == "     RNG" || word == "   PARAB"; }
+bool slope_closure(MixingClosure c) { return c == MixingClosure::rng || c == MixingClosure::parabolic; }
 
 }  // namespace
 
-double MIXING_LENGTH_CLOSURES() {
-  const Text<8>& word = CLOSURE_KIND(JW);
+MixingClosure MIXING_CLOSURE_OF(int32_t jw) {
+  const Text<8>& word = CLOSURE_KIND(jw);
+  if (word == "    NICK") return MixingClosure::nikuradse;
+  if (word == "     RNG") return MixingClosure::rng;
+  if (word == "   PARAB") return MixingClosure::parabolic;
+  if (word == "     TVN") return MixingClosure::tvn;
+  return MixingClosure::mixing_length;
+}
+
+double MIXING_LENGTH_CLOSURES(int32_t k, int32_t i, MixingColumn& c) {
   const double cslope = SLOPE_COSINE(BRANCH_INDEX);
+  const int32_t kt = KT;
 
   // Column values at the first interface.
-  if (K == KT) {
-    depth_i = (ELWS(I) - LAYER_TOP_ELEVATION(KBOT(I), I) + H2(KBOT(I), I) * cslope) / cslope;
-    depth_next = (ELWS(I + 1) - LAYER_TOP_ELEVATION(KBOT(I + 1), I + 1) + H2(KBOT(I + 1), I + 1) * cslope) / cslope;
-    mean_depth = (depth_i + depth_next) / 2.0;
-    zsum = (depth_i - H2(KT, I)) + (depth_next - H2(KT, I + 1));
-    if (slope_closure(word)) {
+  if (k == kt) {
+    c.depth_i = (ELWS(i) - LAYER_TOP_ELEVATION(KBOT(i), i) + H2(KBOT(i), i) * cslope) / cslope;
+    c.depth_next = (ELWS(i + 1) - LAYER_TOP_ELEVATION(KBOT(i + 1), i + 1) + H2(KBOT(i + 1), i + 1) * cslope) / cslope;
+    c.mean_depth = (c.depth_i + c.depth_next) / 2.0;
+    c.zsum = (c.depth_i - H2(kt, i)) + (c.depth_next - H2(kt, i + 1));
+    if (slope_closure(c.closure)) {
       if (BRANCH_SLOPE(BRANCH_INDEX) > 0.0) {
-        friction_velocity = std::sqrt(GRAVITY * mean_depth * BRANCH_SLOPE(BRANCH_INDEX));
+        c.friction_velocity = std::sqrt(GRAVITY * c.mean_depth * BRANCH_SLOPE(BRANCH_INDEX));
       } else {
         // A level (or upward-sloping) branch: the mean over the face's layers
         // of the stress the last step's viscosity and this step's shear give.
         double sum = 0.0;
-        for (int32_t kk = KT; kk <= FACE_BOTTOM_LAYER(I); ++kk)
-          sum = sum + std::sqrt(VERTICAL_EDDY_VISCOSITY(kk - 1, I) * std::sqrt(VERTICAL_SHEAR_SQUARED(kk - 1, I)) /
-                                RHO(kk, I));
-        friction_velocity = sum / (FACE_BOTTOM_LAYER(I) - KT + 1);
+        for (int32_t kk = kt; kk <= FACE_BOTTOM_LAYER(i); ++kk)
+          sum = sum + std::sqrt(VERTICAL_EDDY_VISCOSITY(kk - 1, i) * std::sqrt(VERTICAL_SHEAR_SQUARED(kk - 1, i)) /
+                                RHO(kk, i));
+        c.friction_velocity = sum / (FACE_BOTTOM_LAYER(i) - kt + 1);
       }
     }
   } else {
-    zsum = height_above_bed(K, I, cslope) + height_above_bed(K, I + 1, cslope);
+    c.zsum = height_above_bed(k, i, cslope) + height_above_bed(k, i + 1, cslope);
   }
 
-  const double zeta = zsum / (depth_i + depth_next);
-  const double z = zsum / 2.0;
-  const double s = VERTICAL_SHEAR_SQUARED(K, I);
+  const double zeta = c.zsum / (c.depth_i + c.depth_next);
+  const double z = c.zsum / 2.0;
+  const double s = VERTICAL_SHEAR_SQUARED(k, i);
 
-  if (word == "    NICK") return std::max(1.4e-6, sq(nikuradse_length(mean_depth, zeta)) * std::sqrt(s));
-  if (word == "     RNG") {
-    // molecular viscosity of water at the cell's temperature
-    const double tw = T2(K, I);
-    const double nu = tw <= 30.0 ? std::exp((tw + 495.691) / -37.3877) : std::exp((tw + 782.19) / -57.76);
-    const double r = z * friction_velocity / nu;
-    const double x = 1.0 + std::max(0.0, 0.08477 * (sq(r) * r) * (sq(1.0 - z / mean_depth) * (1.0 - z / mean_depth)) - 100.0);
-    return std::max(1.4e-6, nu * std::pow(x, 0.33333333333333));
+  switch (c.closure) {
+    case MixingClosure::nikuradse:
+      return std::max(1.4e-6, sq(nikuradse_length(c.mean_depth, zeta)) * std::sqrt(s));
+    case MixingClosure::rng: {
+      // molecular viscosity of water at the cell's temperature
+      const double tw = T2(k, i);
+      const double nu = tw <= 30.0 ? std::exp((tw + 495.691) / -37.3877) : std::exp((tw + 782.19) / -57.76);
+      const double r = z * c.friction_velocity / nu;
+      const double x = 1.0 + std::max(0.0, 0.08477 * (sq(r) * r) *
+                                               (sq(1.0 - z / c.mean_depth) * (1.0 - z / c.mean_depth)) - 100.0);
+      return std::max(1.4e-6, nu * std::pow(x, 0.33333333333333));
+    }
+    case MixingClosure::parabolic:
+      return std::max(1.4e-6, 0.41 * c.friction_velocity * z * (1.0 - zeta));
+    default:
+      break;
   }
-  if (word == "   PARAB") return std::max(1.4e-6, 0.41 * friction_velocity * z * (1.0 - zeta));
   // Shear-and-stress mixing length: the stress of the wind and of junction
   // inflows over the last step's viscosity stands for the shear it drives.
-  const double tau = BRANCH_INFLOW_STRESS(K, I) + WIND_STRESS(I) * WIND_STRESS_DECAY(K, I);
-  const double stress_shear = sq(tau / (VERTICAL_EDDY_VISCOSITY(K, I) + 1e-20));
-  if (word == "     TVN")
-    return 0.4 * sq(nikuradse_length(mean_depth, zeta)) * std::sqrt(s + stress_shear) + 1.4e-6;
+  const double tau = BRANCH_INFLOW_STRESS(k, i) + WIND_STRESS(i) * WIND_STRESS_DECAY(k, i);
+  const double stress_shear = sq(tau / (VERTICAL_EDDY_VISCOSITY(k, i) + 1e-20));
+  if (c.closure == MixingClosure::tvn)
+    return 0.4 * sq(nikuradse_length(c.mean_depth, zeta)) * std::sqrt(s + stress_shear) + 1.4e-6;
   return 0.4 * MAX_LAYER_THICKNESS_SQUARED * std::sqrt(s + stress_shear) + 1.4e-6;
 }
 

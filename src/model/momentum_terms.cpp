@@ -10,7 +10,9 @@
 #include "common/constants.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
+#include "model/column_work.h"
 
 namespace tv {
 
@@ -24,37 +26,39 @@ void MOMENTUM_TERMS() {
   const int32_t b = BRANCH_INDEX;
   const int32_t us = CURRENT_UPSTREAM_SEGMENT;
   const int32_t ds = CURRENT_DOWNSTREAM_SEGMENT;
+  const int32_t kt = KT;
 
-  // Advection and diffusion at the faces inside the branch.
-  for (I = us; I <= ds - 1; ++I) {
-    for (K = KT; K <= FACE_BOTTOM_LAYER(I); ++K) {
-      const double p = upwind((U(K, I) + U(K, I + 1)) * 0.5);
-      const double q = upwind((U(K, I) + U(K, I - 1)) * 0.5);
-      HORIZONTAL_ADVECTION_TERM(K, I) =
-          (CELL_AREA(K, I + 1) * (U(K, I + 1) + U(K, I)) * 0.5 * (p * U(K, I) + (1.0 - p) * U(K, I + 1)) -
-           CELL_AREA(K, I) * (U(K, I) + U(K, I - 1)) * 0.5 * (q * U(K, I - 1) + (1.0 - q) * U(K, I))) /
-          SEGMENT_CENTRE_SPACING(I);
-      HORIZONTAL_DIFFUSION_TERM(K, I) =
+  // Advection and diffusion at the faces inside the branch, face by face
+  // side by side: each writes its own face.
+  FOR_EACH_SEGMENT(us, ds - 1, COLUMN_CELLS(us, ds - 1), [&](int i) {
+    for (int32_t k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
+      const double p = upwind((U(k, i) + U(k, i + 1)) * 0.5);
+      const double q = upwind((U(k, i) + U(k, i - 1)) * 0.5);
+      HORIZONTAL_ADVECTION_TERM(k, i) =
+          (CELL_AREA(k, i + 1) * (U(k, i + 1) + U(k, i)) * 0.5 * (p * U(k, i) + (1.0 - p) * U(k, i + 1)) -
+           CELL_AREA(k, i) * (U(k, i) + U(k, i - 1)) * 0.5 * (q * U(k, i - 1) + (1.0 - q) * U(k, i))) /
+          SEGMENT_CENTRE_SPACING(i);
+      HORIZONTAL_DIFFUSION_TERM(k, i) =
           HORIZONTAL_EDDY_VISCOSITY(w) *
-          (CELL_AREA(K, I + 1) * (U(K, I + 1) - U(K, I)) / SEGMENT_LENGTH(I + 1) -
-           CELL_AREA(K, I) * (U(K, I) - U(K, I - 1)) / SEGMENT_LENGTH(I)) /
-          SEGMENT_CENTRE_SPACING(I);
+          (CELL_AREA(k, i + 1) * (U(k, i + 1) - U(k, i)) / SEGMENT_LENGTH(i + 1) -
+           CELL_AREA(k, i) * (U(k, i) - U(k, i - 1)) / SEGMENT_LENGTH(i)) /
+          SEGMENT_CENTRE_SPACING(i);
     }
-    for (K = KT; K <= KBOT(I) - 1; ++K) {
-      const double e = upwind((W(K, I + 1) + W(K, I)) * 0.5);
-      VERTICAL_ADVECTION_TERM(K, I) = (FACE_WIDTH(K, I) + FACE_WIDTH(K + 1, I)) * 0.5 * (W(K, I + 1) + W(K, I)) *
-                                      0.5 * (e * U(K, I) + (1.0 - e) * U(K + 1, I));
+    for (int32_t k = kt; k <= KBOT(i) - 1; ++k) {
+      const double e = upwind((W(k, i + 1) + W(k, i)) * 0.5);
+      VERTICAL_ADVECTION_TERM(k, i) = (FACE_WIDTH(k, i) + FACE_WIDTH(k + 1, i)) * 0.5 * (W(k, i + 1) + W(k, i)) *
+                                      0.5 * (e * U(k, i) + (1.0 - e) * U(k + 1, i));
     }
-  }
+  });
 
   // Gravity along the slope at every face of the branch, the boundary
   // segment's included.
-  for (I = us - 1; I <= ds; ++I) {
-    GRAVITY_SLOPE_TERM(KT, I) = FACE_LAYER_THICKNESS(KT, I) *
-                                (SURFACE_LAYER_MEAN_WIDTH(I) + SURFACE_LAYER_MEAN_WIDTH(I + 1)) * 0.5 * GRAVITY *
+  FOR_EACH_SEGMENT(us - 1, ds, COLUMN_CELLS(us - 1, ds), [&](int i) {
+    GRAVITY_SLOPE_TERM(kt, i) = FACE_LAYER_THICKNESS(kt, i) *
+                                (SURFACE_LAYER_MEAN_WIDTH(i) + SURFACE_LAYER_MEAN_WIDTH(i + 1)) * 0.5 * GRAVITY *
                                 SLOPE_SINE(b);
-    for (K = KT + 1; K <= KBOT(I); ++K) GRAVITY_SLOPE_TERM(K, I) = FACE_AREA(K, I) * GRAVITY * SLOPE_SINE(b);
-  }
+    for (int32_t k = kt + 1; k <= KBOT(i); ++k) GRAVITY_SLOPE_TERM(k, i) = FACE_AREA(k, i) * GRAVITY * SLOPE_SINE(b);
+  });
 }
 
 }  // namespace tv

@@ -12,9 +12,12 @@
 #include "common/constants.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/dimensions.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "model/boundary_columns.h"
 #include "model/branch_junction.h"
+#include "model/column_work.h"
 #include "model/tridiagonal_solve.h"
 
 namespace tv {
@@ -79,12 +82,13 @@ void UPDATE_VELOCITIES() {
   const int last = LOOP_LAST_SEGMENT;
 
   // Hydrostatic pressure at the bottom of each cell, new thicknesses.
-  for (int i = first; i <= last; ++i)
+  FOR_EACH_SEGMENT(first, last, COLUMN_CELLS(first, last), [&](int i) {
     for (int k = kt; k <= KBOT(i); ++k)
       LAYER_PRESSURE(k, i) = LAYER_PRESSURE(k - 1, i) + RHO(k, i) * g * H1(k, i) * cs;
+  });
 
   // Pressure gradient of the new level across each face.
-  for (int i = first; i <= last - 1; ++i) {
+  FOR_EACH_SEGMENT(first, last - 1, COLUMN_CELLS(first, last - 1), [&](int i) {
     const double f = PRESSURE_GRADIENT_FACTOR(i);
     SURFACE_PRESSURE_GRADIENT_TERM(kt, i) = f * (SURFACE_LAYER_MEAN_WIDTH(i) + SURFACE_LAYER_MEAN_WIDTH(i + 1)) * 0.5 *
                                             (H1(kt, i + 1) * LAYER_PRESSURE(kt, i + 1) - H1(kt, i) * LAYER_PRESSURE(kt, i));
@@ -92,7 +96,7 @@ void UPDATE_VELOCITIES() {
       SURFACE_PRESSURE_GRADIENT_TERM(k, i) =
           f * FACE_AREA(k, i) *
           ((LAYER_PRESSURE(k - 1, i + 1) - LAYER_PRESSURE(k - 1, i)) + (LAYER_PRESSURE(k, i + 1) - LAYER_PRESSURE(k, i)));
-  }
+  });
 
   // Velocities at the branch ends.
   if (BRANCH_UPSTREAM_FLOW_BOUNDARY(b) && !UPSTREAM_FROM_BRANCH(b)) {
@@ -116,8 +120,9 @@ void UPDATE_VELOCITIES() {
   if (DOWNSTREAM_HEAD_BOUNDARY(b)) head_face(ds, kt, KBOT(ds + 1), dlt);
 
   // Interior faces: the old momentum carried to the new face area, every
-  // term explicit but the pressure gradient of the new surface.
-  for (int i = us; i <= ds - 1; ++i) {
+  // term explicit but the pressure gradient of the new surface; each face
+  // reads its own terms only.
+  FOR_EACH_SEGMENT(us, ds - 1, COLUMN_CELLS(us, ds - 1), [&](int i) {
     for (int k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
       U(k, i) = FACE_AREA(k, i) * U(k, i) / BHR(k, i) +
                 dlt *
@@ -128,17 +133,23 @@ void UPDATE_VELOCITIES() {
                     BHR(k, i);
       if (BARRIER_CELL(k, i)) U(k, i) = 0.0;
     }
-  }
+  });
 
   // Vertical viscosity, implicit: one column per face. The faces above the
   // surface layer and below the face's bottom layer act as walls with the
   // viscosity that stands there.
   if (IMPLICIT_VERTICAL_VISCOSITY(w)) {
-    VERTICAL_TRIDIAG_LOWER.fill(0.0);
-    VERTICAL_TRIDIAG_DIAGONAL.fill(0.0);
-    VERTICAL_TRIDIAG_UPPER.fill(0.0);
-    VERTICAL_TRIDIAG_RHS.fill(0.0);
-    for (int i = first; i <= last - 1; ++i) {
+    // The whole matrix starts from 0, column by column side by side.
+    const int nl = NLAYERS;
+    FOR_EACH_SEGMENT(1, NSEGMENTS, static_cast<long>(NSEGMENTS) * nl, [nl](int i) {
+      for (int k = 1; k <= nl; ++k) {
+        VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
+        VERTICAL_TRIDIAG_DIAGONAL(k, i) = 0.0;
+        VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
+        VERTICAL_TRIDIAG_RHS(k, i) = 0.0;
+      }
+    });
+    FOR_EACH_SEGMENT(first, last - 1, COLUMN_CELLS(first, last - 1), [&](int i) {
       const int kb = FACE_BOTTOM_LAYER(i);
       for (int k = kt; k <= kb; ++k) {
         VERTICAL_TRIDIAG_LOWER(k, i) = 0.0 - (dlt / BHR(k, i)) * VERTICAL_EDDY_VISCOSITY(k - 1, i) *
@@ -152,7 +163,7 @@ void UPDATE_VELOCITIES() {
       }
       TRIDIAGONAL_SOLVE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i), &VERTICAL_TRIDIAG_UPPER(1, i),
                         &VERTICAL_TRIDIAG_RHS(1, i), kt, kb, NLAYERS, &U(1, i));
-    }
+    });
   }
 
   // Continuity: each face flow follows from the reference face at the far
@@ -192,8 +203,9 @@ void UPDATE_VELOCITIES() {
 
   // Vertical velocities from the continuity of each cell below the surface,
   // from the bottom face of the bottom cell (no flow) upwards; the surface
-  // cell's imbalance is the movement of the surface itself.
-  for (int i = us; i <= ds; ++i) {
+  // cell's imbalance is the movement of the surface itself. Every face is
+  // corrected by now, so the columns run side by side.
+  FOR_EACH_SEGMENT(us, ds, COLUMN_CELLS(us, ds), [&](int i) {
     for (int k = KBOT(i) - 1; k >= kt; --k) {
       W(k, i) = (W(k + 1, i) * LAYER_BOTTOM_WIDTH(k + 1, i) +
                  ((FULL_FACE_AREA(k + 1, i) * U(k + 1, i) - FULL_FACE_AREA(k + 1, i - 1) * U(k + 1, i - 1)) -
@@ -201,7 +213,7 @@ void UPDATE_VELOCITIES() {
                      SEGMENT_LENGTH(i)) /
                 LAYER_BOTTOM_WIDTH(k, i);
     }
-  }
+  });
 }
 
 }  // namespace tv

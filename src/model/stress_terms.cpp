@@ -15,93 +15,123 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "kinetics/macrophyte_friction.h"
 #include "model/boundary_columns.h"
+#include "model/column_work.h"
 
 namespace tv {
 
 namespace {
 
-// Friction of the cell (k, I) on its wetted length wl (m), with the
+// Friction of the cell (k, i) on its wetted length wl (m), with the
 // hydraulic radius area / perimeter; a cell that overhangs nothing (a layer
 // narrower than the one below by twice its thickness or more) has no wall to
 // rub on.
-double wall_friction(double area, double perimeter, int k, double wl) {
-  if (wl <= 0.0) return 0.0;
-  return FRICTION_FACTOR(area / perimeter, k) * wl * U(k, I) * std::fabs(U(k, I));
+double wall_friction(double area, double perimeter, int k, int i, double wl);
+
+// The stresses of the face of segment i; column i alone is written.
+void face_stresses(int32_t i) {
+  const int32_t w = JW;
+  const int32_t kt = KT;
+  for (int32_t k = 1; k <= NLAYERS; ++k) BOTTOM_FRICTION_TERM(k, i) = 0.0;
+  const int32_t fbl = FACE_BOTTOM_LAYER(i);
+  const double shear = WIND_SHEAR_ALONG_SEGMENT(i);
+
+  // Stress on the top of each cell.
+  SHEAR_STRESS_TERM(kt, i) = shear * FACE_WIDTH(KTI(i), i);
+  for (int32_t k = kt + 1; k <= fbl; ++k) {
+    SHEAR_STRESS_TERM(k, i) = shear * WIND_STRESS_DECAY(k - 1, i) * FACE_WIDTH(k, i);
+    if (!IMPLICIT_VERTICAL_VISCOSITY(w))
+      SHEAR_STRESS_TERM(k, i) =
+          SHEAR_STRESS_TERM(k, i) + VERTICAL_EDDY_VISCOSITY(k - 1, i) * (FACE_WIDTH(k - 1, i) + FACE_WIDTH(k, i)) *
+                                        0.5 * (U(k - 1, i) - U(k, i)) /
+                                        ((LAYER_CENTRE_DISTANCE(k - 1, i) + LAYER_CENTRE_DISTANCE(k - 1, i + 1)) * 0.5);
+  }
+
+  // Friction of the surface cell: a segment of one layer rubs on its whole
+  // bed and both sides.
+  if (ONE_LAYER_SEGMENT(i)) {
+    const double wl = FACE_WIDTH(KTI(i), i) + 2.0 * FACE_LAYER_THICKNESS(kt, i);
+    BOTTOM_FRICTION_TERM(kt, i) = wall_friction(FACE_AREA(kt, i), wl, kt, i, wl);
+  } else {
+    const double wl = (FACE_WIDTH(KTI(i), i) - FACE_WIDTH(kt + 1, i)) + 2.0 * FACE_LAYER_THICKNESS(kt, i);
+    BOTTOM_FRICTION_TERM(kt, i) = wall_friction(FACE_AREA(kt, i), wl, kt, i, wl);
+
+    // Interior cells.
+    for (int32_t k = kt + 1; k <= fbl - 1; ++k) {
+      const double wli = (FACE_WIDTH(k, i) - FACE_WIDTH(k + 1, i)) + 2.0 * LAYER_HEIGHT(k, w);
+      BOTTOM_FRICTION_TERM(k, i) = wall_friction(FACE_AREA(k, i), wli, k, i, wli);
+    }
+
+    // Bottom cell of the face: the segment's bed, or the part of the layer
+    // that overhangs a shallower neighbour.
+    if (fbl != kt) {
+      const double wlb = fbl == KBOT(i) ? FACE_WIDTH(fbl, i) + 2.0 * H2(fbl, i)
+                                        : (FACE_WIDTH(fbl, i) - FACE_WIDTH(fbl + 1, i)) + 2.0 * H2(fbl, i);
+      BOTTOM_FRICTION_TERM(fbl, i) =
+          wall_friction(FACE_AREA(fbl, i), FACE_WIDTH(fbl, i) + 2.0 * LAYER_HEIGHT(fbl, w), fbl, i, wlb);
+    }
+  }
+
+  // The stress on the top of the cell below acts on this cell's bottom, and
+  // the wind stress that reaches the face's bottom leaves through it.
+  for (int32_t k = kt; k <= fbl - 1; ++k) BOTTOM_FRICTION_TERM(k, i) = BOTTOM_FRICTION_TERM(k, i) + SHEAR_STRESS_TERM(k + 1, i);
+  BOTTOM_FRICTION_TERM(fbl, i) = BOTTOM_FRICTION_TERM(fbl, i) +
+                                 shear * WIND_STRESS_DECAY(fbl, i) * (FACE_WIDTH(fbl - 1, i) + FACE_WIDTH(fbl, i)) * 0.5;
 }
 
 }  // namespace
 
-double FRICTION_FACTOR(double r, int k) {
+namespace {
+
+// The friction factor with r^0.33333333 from `power`.
+template <class Power>
+double friction_factor(double r, int k, int i, const Power& power) {
   double f = 0.0;
-  if (BOTTOM_FRICTION(I) != 0.0) f = GRAVITY / (BOTTOM_FRICTION(I) * BOTTOM_FRICTION(I));
+  if (BOTTOM_FRICTION(i) != 0.0) f = GRAVITY / (BOTTOM_FRICTION(i) * BOTTOM_FRICTION(i));
   if (MANN(JW)) {
     if (MACROPHYTES_ON) {
       double ne = 0.0;
-      MACROPHYTE_FRICTION(r, BOTTOM_FRICTION(I), ne, k, I);
-      f = GRAVITY * ne * ne / std::pow(r, 0.33333333);
+      MACROPHYTE_FRICTION(r, BOTTOM_FRICTION(i), ne, k, i);
+      f = GRAVITY * ne * ne / power(r);
     } else {
-      f = GRAVITY * BOTTOM_FRICTION(I) * BOTTOM_FRICTION(I) / std::pow(r, 0.33333333);
+      f = GRAVITY * BOTTOM_FRICTION(i) * BOTTOM_FRICTION(i) / power(r);
     }
   }
   return f;
 }
 
+// Friction of the cell (k, i) on its wetted length wl (m), with the
+// hydraulic radius area / perimeter; a cell that overhangs nothing (a layer
+// narrower than the one below by twice its thickness or more) has no wall to
+// rub on. The power of the radius is taken again only when the radius has
+// changed since the cell's last step: below the surface layer it stays.
+double wall_friction(double area, double perimeter, int k, int i, double wl) {
+  if (wl <= 0.0) return 0.0;
+  const auto power = [k, i](double r) {
+    if (!(r == FRICTION_RADIUS(k, i) && std::signbit(r) == std::signbit(FRICTION_RADIUS(k, i)))) {
+      FRICTION_RADIUS(k, i) = r;
+      FRICTION_RADIUS_POWER(k, i) = std::pow(r, 0.33333333);
+    }
+    return FRICTION_RADIUS_POWER(k, i);
+  };
+  return friction_factor(area / perimeter, k, i, power) * wl * U(k, i) * std::fabs(U(k, i));
+}
+
+}  // namespace
+
+double FRICTION_FACTOR(double r, int k, int i) {
+  return friction_factor(r, k, i, [](double x) { return std::pow(x, 0.33333333); });
+}
+
+// Faces run side by side, except under macrophytes, whose friction works in
+// one shared frontal-area array.
 void STRESS_TERMS() {
-  const int32_t w = JW;
   const int32_t f = LOOP_FIRST_SEGMENT;
   const int32_t l = LOOP_LAST_SEGMENT;
-  for (I = f; I <= l - 1; ++I)
-    for (K = 1; K <= NLAYERS; ++K) BOTTOM_FRICTION_TERM(K, I) = 0.0;
-
-  for (I = f; I <= l - 1; ++I) {
-    const int32_t fbl = FACE_BOTTOM_LAYER(I);
-    const double shear = WIND_SHEAR_ALONG_SEGMENT(I);
-
-    // Stress on the top of each cell.
-    SHEAR_STRESS_TERM(KT, I) = shear * FACE_WIDTH(KTI(I), I);
-    for (K = KT + 1; K <= fbl; ++K) {
-      SHEAR_STRESS_TERM(K, I) = shear * WIND_STRESS_DECAY(K - 1, I) * FACE_WIDTH(K, I);
-      if (!IMPLICIT_VERTICAL_VISCOSITY(w))
-        SHEAR_STRESS_TERM(K, I) =
-            SHEAR_STRESS_TERM(K, I) + VERTICAL_EDDY_VISCOSITY(K - 1, I) * (FACE_WIDTH(K - 1, I) + FACE_WIDTH(K, I)) *
-                                          0.5 * (U(K - 1, I) - U(K, I)) /
-                                          ((LAYER_CENTRE_DISTANCE(K - 1, I) + LAYER_CENTRE_DISTANCE(K - 1, I + 1)) * 0.5);
-    }
-
-    // Friction of the surface cell: a segment of one layer rubs on its whole
-    // bed and both sides.
-    if (ONE_LAYER_SEGMENT(I)) {
-      const double wl = FACE_WIDTH(KTI(I), I) + 2.0 * FACE_LAYER_THICKNESS(KT, I);
-      BOTTOM_FRICTION_TERM(KT, I) = wall_friction(FACE_AREA(KT, I), wl, KT, wl);
-    } else {
-      const double wl = (FACE_WIDTH(KTI(I), I) - FACE_WIDTH(KT + 1, I)) + 2.0 * FACE_LAYER_THICKNESS(KT, I);
-      BOTTOM_FRICTION_TERM(KT, I) = wall_friction(FACE_AREA(KT, I), wl, KT, wl);
-
-      // Interior cells.
-      for (K = KT + 1; K <= fbl - 1; ++K) {
-        const double wli = (FACE_WIDTH(K, I) - FACE_WIDTH(K + 1, I)) + 2.0 * LAYER_HEIGHT(K, w);
-        BOTTOM_FRICTION_TERM(K, I) = wall_friction(FACE_AREA(K, I), wli, K, wli);
-      }
-
-      // Bottom cell of the face: the segment's bed, or the part of the layer
-      // that overhangs a shallower neighbour.
-      if (fbl != KT) {
-        K = fbl;
-        const double wlb = fbl == KBOT(I) ? FACE_WIDTH(fbl, I) + 2.0 * H2(fbl, I)
-                                          : (FACE_WIDTH(fbl, I) - FACE_WIDTH(fbl + 1, I)) + 2.0 * H2(fbl, I);
-        BOTTOM_FRICTION_TERM(fbl, I) = wall_friction(FACE_AREA(fbl, I), FACE_WIDTH(fbl, I) + 2.0 * LAYER_HEIGHT(fbl, w), fbl, wlb);
-      }
-    }
-
-    // The stress on the top of the cell below acts on this cell's bottom, and
-    // the wind stress that reaches the face's bottom leaves through it.
-    for (K = KT; K <= fbl - 1; ++K) BOTTOM_FRICTION_TERM(K, I) = BOTTOM_FRICTION_TERM(K, I) + SHEAR_STRESS_TERM(K + 1, I);
-    BOTTOM_FRICTION_TERM(fbl, I) = BOTTOM_FRICTION_TERM(fbl, I) +
-                                   shear * WIND_STRESS_DECAY(fbl, I) * (FACE_WIDTH(fbl - 1, I) + FACE_WIDTH(fbl, I)) * 0.5;
-  }
+  FOR_EACH_SEGMENT(f, l - 1, MACROPHYTES_ON ? 0 : COLUMN_CELLS(f, l - 1), face_stresses);
 }
 
 }  // namespace tv

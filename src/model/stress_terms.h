@@ -4,9 +4,9 @@
 
 namespace tv {
 
-// Friction factor (dimensionless) of the cell (k, I) with hydraulic radius r
-// (m): Chezy from BOTTOM_FRICTION(I), or Manning with the waterbody's MANN.
-double FRICTION_FACTOR(double r, int k);
+// Friction factor (dimensionless) of the cell (k, i) with hydraulic radius r
+// (m): Chezy from BOTTOM_FRICTION(i), or Manning with the waterbody's MANN.
+double FRICTION_FACTOR(double r, int k, int i);
 
 // SHEAR_STRESS_TERM and BOTTOM_FRICTION_TERM of the faces of the branch
 // BRANCH_INDEX of the waterbody JW over the loop range.

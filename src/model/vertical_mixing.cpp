@@ -12,8 +12,10 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "model/boundary_columns.h"
+#include "model/column_work.h"
 #include "model/eddy_viscosity.h"
 
 namespace tv {
@@ -38,14 +40,28 @@ void VERTICAL_MIXING(bool keps_closure) {
   TKE_DOWNSTREAM_SEGMENT(w) = l;
 
   // The closure of every face; a face of at most two common layers in a
-  // deeper segment gets the molecular values at its bottom interface.
-  for (I = first; I <= l - 1; ++I) {
-    EDDY_VISCOSITY();
-    const int32_t fbl = FACE_BOTTOM_LAYER(I);
-    if (fbl <= KT + 1 && KBOT(I) > fbl) {
-      VERTICAL_EDDY_VISCOSITY(fbl, I) = 1.4e-6;
-      VERTICAL_MIXING_DIFFUSIVITY(fbl, I) = 1.4e-7;
+  // deeper segment gets the molecular values at its bottom interface. An
+  // algebraic closure works on each face's column alone, so the faces run
+  // side by side; the k-epsilon closures go face by face in order.
+  const int32_t kt = KT;
+  auto shallow_face_floor = [kt](int32_t i) {
+    const int32_t fbl = FACE_BOTTOM_LAYER(i);
+    if (fbl <= kt + 1 && KBOT(i) > fbl) {
+      VERTICAL_EDDY_VISCOSITY(fbl, i) = 1.4e-6;
+      VERTICAL_MIXING_DIFFUSIVITY(fbl, i) = 1.4e-7;
     }
+  };
+  if (keps_closure) {
+    for (I = first; I <= l - 1; ++I) {
+      EDDY_VISCOSITY();
+      shallow_face_floor(I);
+    }
+  } else {
+    const MixingClosure closure = MIXING_CLOSURE_OF(w);
+    FOR_EACH_SEGMENT(first, l - 1, COLUMN_CELLS(first, l - 1), [&](int i) {
+      ALGEBRAIC_EDDY_VISCOSITY(i, closure);
+      shallow_face_floor(i);
+    });
   }
 
   // Cell-centre values of a k-epsilon closure averaged onto the faces; the
@@ -72,30 +88,36 @@ void VERTICAL_MIXING(bool keps_closure) {
 
   // Diffusivity of the segments: the faces' values averaged onto the
   // segment; below the face's common layers from the face upstream, when its
-  // segment reaches as deep, else molecular.
-  for (I = f; I <= l - 1; ++I) {
-    for (K = KT; K <= KBOT(I) - 1; ++K) {
-      if (K >= FACE_BOTTOM_LAYER(I)) {
-        if (I != f && KBOT(I - 1) >= KBOT(I))
-          VERTICAL_MIXING_DIFFUSIVITY(K, I) = VERTICAL_MIXING_DIFFUSIVITY(K, I - 1);
+  // segment reaches as deep, else molecular. The averages within the common
+  // layers read the faces alone and run side by side; the copies from
+  // upstream then go downstream in order, each from the value the segment
+  // upstream holds by then.
+  if (!keps_closure)
+    FOR_EACH_SEGMENT(f, l - 1, COLUMN_CELLS(f, l - 1), [&](int i) {
+      const int32_t top_below = std::min(FACE_BOTTOM_LAYER(i), KBOT(i));
+      for (int32_t k = kt; k <= top_below - 1; ++k) {
+        if (i == f)
+          VERTICAL_MIXING_DIFFUSIVITY(k, i) = VERTICAL_EDDY_DIFFUSIVITY(k, i);
         else
-          VERTICAL_MIXING_DIFFUSIVITY(K, I) = 1.4e-7;
-      } else if (!keps_closure) {
-        if (I == f)
-          VERTICAL_MIXING_DIFFUSIVITY(K, I) = VERTICAL_EDDY_DIFFUSIVITY(K, I);
-        else
-          VERTICAL_MIXING_DIFFUSIVITY(K, I) = 0.5 * (VERTICAL_EDDY_DIFFUSIVITY(K, I) + VERTICAL_EDDY_DIFFUSIVITY(K, I - 1));
+          VERTICAL_MIXING_DIFFUSIVITY(k, i) = 0.5 * (VERTICAL_EDDY_DIFFUSIVITY(k, i) + VERTICAL_EDDY_DIFFUSIVITY(k, i - 1));
       }
+    });
+  for (int32_t i = f; i <= l - 1; ++i) {
+    for (int32_t k = std::max(kt, FACE_BOTTOM_LAYER(i)); k <= KBOT(i) - 1; ++k) {
+      if (i != f && KBOT(i - 1) >= KBOT(i))
+        VERTICAL_MIXING_DIFFUSIVITY(k, i) = VERTICAL_MIXING_DIFFUSIVITY(k, i - 1);
+      else
+        VERTICAL_MIXING_DIFFUSIVITY(k, i) = 1.4e-7;
     }
   }
 
   // The transport's capped copy, then full mixing under a density inversion.
-  for (I = f; I <= l; ++I) {
-    for (K = KT; K <= KBOT(I) - 1; ++K) {
-      TRANSPORT_VERTICAL_DIFFUSIVITY(K, I) = std::min(0.01, VERTICAL_MIXING_DIFFUSIVITY(K, I));
-      if (RHO(K, I) > RHO(K + 1, I)) VERTICAL_MIXING_DIFFUSIVITY(K, I) = 1000.0;
+  FOR_EACH_SEGMENT(f, l, COLUMN_CELLS(f, l), [&](int i) {
+    for (int32_t k = kt; k <= KBOT(i) - 1; ++k) {
+      TRANSPORT_VERTICAL_DIFFUSIVITY(k, i) = std::min(0.01, VERTICAL_MIXING_DIFFUSIVITY(k, i));
+      if (RHO(k, i) > RHO(k + 1, i)) VERTICAL_MIXING_DIFFUSIVITY(k, i) = 1000.0;
     }
-  }
+  });
 }
 
 }  // namespace tv

@@ -8,7 +8,9 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
+#include "model/column_work.h"
 
 namespace tv {
 
@@ -24,21 +26,27 @@ void WATER_SURFACE_SUMS() {
     Z_EQ_MOMENTUM_SUM(I) = 0.0;
   }
 
-  // The faces inside the branch.
-  for (I = us; I <= ds - 1; ++I) {
-    for (K = KT; K <= FACE_BOTTOM_LAYER(I); ++K)
-      Z_EQ_AREA_DENSITY_SUM(I) = Z_EQ_AREA_DENSITY_SUM(I) + (CELL_AREA(K, I + 1) / RHO(K, I + 1) + CELL_AREA(K, I) / RHO(K, I));
-    for (K = KT; K <= KBOT(I); ++K) {
-      Z_EQ_RHS(I) = Z_EQ_RHS(I) + (((U(K, I) * FACE_AREA(K, I) - U(K, I - 1) * FACE_AREA(K, I - 1)) - CELL_SOURCE_FLOW(K, I)) +
-                                   (jma(K, I) - jma(K, I - 1)) * DLT);
-      Z_EQ_MOMENTUM_SUM(I) =
-          Z_EQ_MOMENTUM_SUM(I) + ((((((0.0 - BOTTOM_FRICTION_TERM(K, I)) + SHEAR_STRESS_TERM(K, I)) -
-                                     HORIZONTAL_ADVECTION_TERM(K, I)) +
-                                    HORIZONTAL_DIFFUSION_TERM(K, I)) -
-                                   PRESSURE_GRADIENT_TERM(K, I)) +
-                                  GRAVITY_SLOPE_TERM(K, I));
+  // The faces inside the branch, side by side: each sum runs down its own
+  // column in order.
+  const int32_t kt = KT;
+  const double dlt = DLT;
+  FOR_EACH_SEGMENT(us, ds - 1, COLUMN_CELLS(us, ds - 1), [&](int i) {
+    double area_density = 0.0, rhs = 0.0, momentum = 0.0;
+    for (int32_t k = kt; k <= FACE_BOTTOM_LAYER(i); ++k)
+      area_density = area_density + (CELL_AREA(k, i + 1) / RHO(k, i + 1) + CELL_AREA(k, i) / RHO(k, i));
+    for (int32_t k = kt; k <= KBOT(i); ++k) {
+      rhs = rhs + (((U(k, i) * FACE_AREA(k, i) - U(k, i - 1) * FACE_AREA(k, i - 1)) - CELL_SOURCE_FLOW(k, i)) +
+                   (jma(k, i) - jma(k, i - 1)) * dlt);
+      momentum = momentum + ((((((0.0 - BOTTOM_FRICTION_TERM(k, i)) + SHEAR_STRESS_TERM(k, i)) -
+                                HORIZONTAL_ADVECTION_TERM(k, i)) +
+                               HORIZONTAL_DIFFUSION_TERM(k, i)) -
+                              PRESSURE_GRADIENT_TERM(k, i)) +
+                             GRAVITY_SLOPE_TERM(k, i));
     }
-  }
+    Z_EQ_AREA_DENSITY_SUM(i) = area_density;
+    Z_EQ_RHS(i) = rhs;
+    Z_EQ_MOMENTUM_SUM(i) = momentum;
+  });
 
   // The first segment has no face upstream of it.
   Z_EQ_RHS(us) = 0.0;

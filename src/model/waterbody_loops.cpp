@@ -2,8 +2,10 @@
 #include "model/waterbody_loops.h"
 
 #include "common/model_arrays.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "model/boundary_columns.h"
+#include "model/column_work.h"
 #include "model/eddy_viscosity.h"
 #include "model/hydrostatic_pressure.h"
 #include "model/junction_momentum.h"
@@ -26,10 +28,11 @@ void WATERBODY_LOOP_1() {
       BOUNDARY_COLUMNS();
       HYDROSTATIC_PRESSURE();
       SURFACE_WIND_DRAG();
-      for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT - 1; ++I) {
-        SURFACE_WIND_SHEAR();
-        JUNCTION_MOMENTUM();
-      }
+      // The wind's stresses touch no junction's terms, nor these the wind's:
+      // the segments' stresses first, side by side, then the junctions in order.
+      const int f = LOOP_FIRST_SEGMENT, l = LOOP_LAST_SEGMENT;
+      FOR_EACH_SEGMENT(f, l - 1, COLUMN_CELLS(f, l - 1), SURFACE_WIND_SHEAR);
+      for (I = f; I <= l - 1; ++I) JUNCTION_MOMENTUM();
       VERTICAL_MIXING(KEPS_CLOSURE_ON(JW));
       STRESS_TERMS();
       MOMENTUM_TERMS();

@@ -45,20 +45,20 @@ void SURFACE_WIND_DRAG() {
   }
 }
 
-void SURFACE_WIND_SHEAR() {
+void SURFACE_WIND_SHEAR(int32_t i) {
   const int32_t w = JW;
-  const double speed = WIND_SPEED_10M(I);
-  const double theta = PHI(w) - SEGMENT_ORIENTATION(I);
-  const double cd = WIND_DRAG_COEFFICIENT(I);
+  const double speed = WIND_SPEED_10M(i);
+  const double theta = PHI(w) - SEGMENT_ORIENTATION(i);
+  const double cd = WIND_DRAG_COEFFICIENT(i);
   // stresses along the segment (signed) and across it
-  WIND_SHEAR_ALONG_SEGMENT(I) = cd * speed * speed * AIR_DENSITY / 1000.0 * std::cos(theta) * ICE_FREE_FACTOR(I);
-  WIND_STRESS(I) = cd * speed * speed * AIR_DENSITY / 1000.0 * std::fabs(std::sin(theta)) * ICE_FREE_FACTOR(I);
+  WIND_SHEAR_ALONG_SEGMENT(i) = cd * speed * speed * AIR_DENSITY / 1000.0 * std::cos(theta) * ICE_FREE_FACTOR(i);
+  WIND_STRESS(i) = cd * speed * speed * AIR_DENSITY / 1000.0 * std::fabs(std::sin(theta)) * ICE_FREE_FACTOR(i);
   // wave period and the decay rate of the stress with depth
   double period = 0.0;
-  if (speed != 0.0) period = 0.0695 * std::pow(WIND_FETCH(I), 0.233) * std::pow(speed, 0.534);
+  if (speed != 0.0) period = 0.0695 * std::pow(WIND_FETCH(i), 0.233) * std::pow(speed, 0.534);
   const double a = 0.0 - (8.0 * PI * PI) / (GRAVITY * period * period + 1e-20);
-  for (K = KT; K <= FACE_BOTTOM_LAYER(I); ++K)
-    WIND_STRESS_DECAY(K, I) = std::exp(std::max(a * LAYER_BOTTOM_DEPTH(K, I), -30.0));
+  for (int32_t k = KT; k <= FACE_BOTTOM_LAYER(i); ++k)
+    WIND_STRESS_DECAY(k, i) = std::exp(std::max(a * LAYER_BOTTOM_DEPTH(k, i), -30.0));
 }
 
 }  // namespace tv

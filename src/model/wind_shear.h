@@ -3,6 +3,8 @@
 // segment (m^2/s^2) and their decay with depth under the wind's waves.
 #pragma once
 
+#include <cstdint>
+
 namespace tv {
 
 // Drag coefficient of the water surface under a wind of w m/s at 10 m.
@@ -12,8 +14,8 @@ double SURFACE_DRAG_COEFFICIENT(double w);
 // the branch BRANCH_INDEX of the waterbody JW.
 void SURFACE_WIND_DRAG();
 
-// Stresses of segment I and the decay factors of its layers KT .. its face's
-// bottom layer.
-void SURFACE_WIND_SHEAR();
+// Stresses of segment i and the decay factors of its layers KT .. its face's
+// bottom layer; nothing else is written, so segments can run side by side.
+void SURFACE_WIND_SHEAR(int32_t i);
 
 }  // namespace tv

@@ -41,12 +41,12 @@ TEST(BranchLoopTerms, FrictionFactorsOfChezyAndManning) {
   for (const auto& c : table) {
     MANN(1) = c.manning;
     BOTTOM_FRICTION(3) = c.coefficient;
-    EXPECT_NEAR(FRICTION_FACTOR(c.radius, KT), c.factor, c.tolerance) << c.coefficient << " R " << c.radius;
+    EXPECT_NEAR(FRICTION_FACTOR(c.radius, KT, I), c.factor, c.tolerance) << c.coefficient << " R " << c.radius;
   }
   // 8^0.33333333 is below 2, so the factor is a little above half that at 1 m
   MANN(1) = true;
   BOTTOM_FRICTION(3) = 0.03;
-  EXPECT_GT(FRICTION_FACTOR(8.0, KT), 0.5 * FRICTION_FACTOR(1.0, KT));
+  EXPECT_GT(FRICTION_FACTOR(8.0, KT, I), 0.5 * FRICTION_FACTOR(1.0, KT, I));
 }
 
 TEST(BranchLoopTerms, DragCoefficientBandsAtTheirEdges) {
@@ -248,7 +248,9 @@ TEST(BranchLoopTerms, ParabolicViscosityOverTheColumn) {
   auto column = [](double slope) {
     BRANCH_SLOPE(1) = slope;
     std::vector<double> az;
-    for (K = KT; K <= KT + 2; ++K) az.push_back(MIXING_LENGTH_CLOSURES());
+    MixingColumn c;
+    c.closure = MIXING_CLOSURE_OF(1);
+    for (int k = KT; k <= KT + 2; ++k) az.push_back(MIXING_LENGTH_CLOSURES(k, 3, c));
     return az;
   };
   const double ustar = std::sqrt(GRAVITY * 5.0 * 1e-4);

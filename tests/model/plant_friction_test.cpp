@@ -39,16 +39,16 @@ TEST(PlantFriction, MomentumFrictionTakesThePlantRaisedManningCoefficient) {
   BOTTOM_FRICTION(2) = 0.03;
   MACROPHYTE_DENSITY(1) = MACROPHYTE_FRONTAL_DIVISOR(1) = MACROPHYTE_FRONTAL_FACTOR(1) = 1.0;
   MACROPHYTE_DRAG_COEFFICIENT(1) = 1.0;
-  const double plain = FRICTION_FACTOR(1.0, k);
+  const double plain = FRICTION_FACTOR(1.0, k, I);
   EXPECT_EQ(plain, GRAVITY * 0.03 * 0.03 / std::pow(1.0, 0.33333333));
   MACROPHYTES_ON = true;
-  EXPECT_EQ(FRICTION_FACTOR(1.0, k), plain);
+  EXPECT_EQ(FRICTION_FACTOR(1.0, k, I), plain);
   // Cell area 10 m^2 x 100 m with 17.658 m^2 of frontal area: n_eff = n sqrt(2).
   EXPECT_EQ(CELL_AREA(k, 2), 10.0);
   MACROPHYTE_PLANT_VOLUME(k, 2, 1) = 17.658;
-  EXPECT_NEAR(FRICTION_FACTOR(1.0, k), 2.0 * plain, 1e-14 * plain);
+  EXPECT_NEAR(FRICTION_FACTOR(1.0, k, I), 2.0 * plain, 1e-14 * plain);
   MACROPHYTES_ON = false;
-  EXPECT_EQ(FRICTION_FACTOR(1.0, k), plain);
+  EXPECT_EQ(FRICTION_FACTOR(1.0, k, I), plain);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // that graze the algae, organic matter and each other, after the temperature
 // multipliers of the same state. Timed on one thread and on every
 // core; prints the active cells processed per second for both, the speed-up,
-// the core count and the heap allocations made during the timed passes.
+// the core count and the heap allocations made during the timed passes
+// (operator new, and the C library's allocation calls, the OpenMP runtime's
+// included).
 //
 //   kinetics_bench [timed passes] [threads of the second run, default every core]
 #include <omp.h>
@@ -22,6 +24,7 @@
 // Every heap allocation of the program is counted while `counting` is set.
 using tv::bench::allocations;
 using tv::bench::counting;
+using tv::bench::mallocs;
 
 namespace {
 
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
   std::printf("  1 thread:  %.4g cells/s (%.4g s per pass)\n", cells / one, one);
   std::printf("  %d threads: %.4g cells/s (%.4g s per pass)\n", cores, cells / all, all);
   std::printf("  speed-up %.2f on %d threads (%d cores)\n", one / all, cores, omp_get_num_procs());
-  std::printf("  heap allocations during the timed passes: %ld\n", allocations.load());
-  return allocations.load() == 0 ? 0 : 1;
+  std::printf("  heap allocations during the timed passes: %ld (C library allocation calls: %ld)\n",
+              allocations.load(), mallocs.load());
+  return allocations.load() == 0 && mallocs.load() == 0 ? 0 : 1;
 }

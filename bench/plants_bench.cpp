@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   testing::ModelArrays arrays(dimensions());
   ALLOCATE_KINETICS_ARRAYS();
   const bool own = !MACROPHYTE_COLUMN_LIGHT.allocated();
-  if (own) MACROPHYTE_COLUMN_LIGHT.allocate(NLAYERS, NLAYERS);
+  if (own) MACROPHYTE_COLUMN_LIGHT.allocate(NLAYERS, NSEGMENTS);
   set_case();
   for (int n = 0; n < WARM_UP; ++n) pass();
 

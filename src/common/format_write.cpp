@@ -64,11 +64,22 @@ struct Significant {
   int exp10 = 0;
 };
 
+// The conversions of the fields of ordinary width write into work space on
+// the stack, so that writing a record allocates nothing for them.
+constexpr std::size_t STACK_DIGITS = 400;
+
 Significant significant(double a, int p) {
-  std::string buf(static_cast<std::size_t>(p) + 32, '\0');
-  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::scientific, p - 1);
+  char stack_buf[STACK_DIGITS];
+  std::string long_buf;
+  const std::size_t size = static_cast<std::size_t>(p) + 32;
+  char* buf = stack_buf;
+  if (size > STACK_DIGITS) {
+    long_buf.assign(size, '\0');
+    buf = long_buf.data();
+  }
+  auto r = std::to_chars(buf, buf + size, a, std::chars_format::scientific, p - 1);
   Significant s;
-  const char* c = buf.data();
+  const char* c = buf;
   for (; c < r.ptr && *c != 'e'; ++c)
     if (*c != '.') s.digits.push_back(*c);
   if (c < r.ptr) std::from_chars(*(c + 1) == '+' ? c + 2 : c + 1, r.ptr, s.exp10);
@@ -86,9 +97,16 @@ struct Fixed {
 Fixed fixed_digits(double a, int r) {
   Fixed f;
   if (r >= 0) {
-    std::string buf(static_cast<std::size_t>(r) + 330, '\0');
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, r);
-    for (const char* c = buf.data(); c < res.ptr; ++c) {
+    char stack_buf[STACK_DIGITS];
+    std::string long_buf;
+    const std::size_t size = static_cast<std::size_t>(r) + 330;
+    char* buf = stack_buf;
+    if (size > STACK_DIGITS) {
+      long_buf.assign(size, '\0');
+      buf = long_buf.data();
+    }
+    auto res = std::to_chars(buf, buf + size, a, std::chars_format::fixed, r);
+    for (const char* c = buf; c < res.ptr; ++c) {
       if (*c == '.')
         f.point = static_cast<int>(f.digits.size());
       else

@@ -29,10 +29,11 @@ inline bool FLUX_TABLE_OPTION_ON = true;
 
 // Run-wide constituent switches.
 inline bool DO_ON = false;
-inline bool ZOOPLANKTON_ON = false;           // the first zooplankton group is on
+inline bool ZOOPLANKTON_ON = false;           // some zooplankton group is on
 inline bool DERIVED_CONSTITUENTS_ON = false;  // some derived output of some waterbody is on
 inline bool SUSPENDED_SOLIDS_ON = false;      // some suspended-solids group is on
-inline bool KINETIC_RATES_ON = false;         // some state variable other than dissolved solids and generics is on
+inline bool KINETIC_RATES_ON = false;         // a state variable other than dissolved solids and generics, the
+                                              // sediment, epiphyton or macrophytes are on
 
 // Run flags.
 inline bool ICE_ON = false;         // ice is computed in some waterbody

@@ -1,5 +1,6 @@
 // When a loop of the step runs on a team of threads, and the one form of a
-// loop over segments that every subsystem uses.
+// loop over segments that every subsystem uses, with its form for the loops
+// of a phase that runs on one team.
 //
 // Entering a parallel region costs a few microseconds and, on one thread,
 // a heap allocation inside the OpenMP runtime; a small grid gains nothing
@@ -31,6 +32,38 @@ inline void FOR_EACH_SEGMENT(int first, int last, long cells, const Body& body) 
     for (int i = first; i <= last; ++i) body(i);
   } else {
     for (int i = first; i <= last; ++i) body(i);
+  }
+}
+
+// A phase of several loops on one team: body() on a team when
+// RUN_IN_TEAM(cells), else once on the calling thread. Inside the body, each
+// loop over segments is a FOR_EACH_SEGMENT_IN_PHASE, which shares its
+// segments among the team; the body's other work runs on every thread of the
+// team and so must only read shared state (or write what is private).
+template <class Body>
+inline void RUN_PHASE(long cells, const Body& body) {
+  if (RUN_IN_TEAM(cells)) {
+#pragma omp parallel
+    body();
+  } else {
+    body();
+  }
+}
+
+// body(i) for i = first..last. Inside a team (a RUN_PHASE region) the
+// segments are shared among its threads with a static schedule, and every
+// thread waits at the end of the loop until all segments are done, so that
+// the next loop of the phase may read what this one wrote; every thread of
+// the team must reach the loop. Outside a team it is FOR_EACH_SEGMENT, so an
+// operation whose loops take this form runs on a team of its own when called
+// alone.
+template <class Body>
+inline void FOR_EACH_SEGMENT_IN_PHASE(int first, int last, long cells, const Body& body) {
+  if (omp_in_parallel()) {
+#pragma omp for schedule(static)
+    for (int i = first; i <= last; ++i) body(i);
+  } else {
+    FOR_EACH_SEGMENT(first, last, cells, body);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "common/units.h"
 #include "heat/solar_shade_factor.h"
 #include "model/surface_geometry.h"
+#include "model/water_surface_solve.h"
 
 namespace tv {
 
@@ -41,11 +42,18 @@ int32_t active_constituent(int32_t n) { return ACTIVE_CONSTITUENT_LIST(n); }
 
 // One past the most downstream segment of the branch with fewer than
 // BRANCH_MIN_LAYERS active layers, or its first segment when there is none.
-// Segments upstream of CUS take part.
+// Segments upstream of CUS take part. On a sloped branch the layers are
+// counted down to the segment's bathymetric bed: a bottom lowered to a dry
+// surface layer holds no water of the segment's own, so a segment whose
+// water no longer reaches its bed leaves the branch, and it comes back only
+// once the water again covers the layers its bed needs.
 int32_t first_deep_enough_segment() {
+  const bool sloped = BRANCH_SLOPE(BRANCH_INDEX) != 0.0;
   int32_t n = BRANCH_UP_SEGMENT(BRANCH_INDEX);
-  for (int32_t i = BRANCH_UP_SEGMENT(BRANCH_INDEX); i <= BRANCH_DOWN_SEGMENT(BRANCH_INDEX); ++i)
-    if (KBOT(i) - KT < BRANCH_MIN_LAYERS(BRANCH_INDEX) - 1) n = i + 1;
+  for (int32_t i = BRANCH_UP_SEGMENT(BRANCH_INDEX); i <= BRANCH_DOWN_SEGMENT(BRANCH_INDEX); ++i) {
+    const int32_t bottom = sloped ? SEGMENT_ORIGINAL_BOTTOM_LAYER(i) : KBOT(i);
+    if (bottom - KT < BRANCH_MIN_LAYERS(BRANCH_INDEX) - 1) n = i + 1;
+  }
   return n;
 }
 
@@ -79,12 +87,23 @@ void boundary_column_bottom(int32_t b, int32_t n) {
 }
 
 // Geometry of the segments new_upstream - 1 (the new boundary column) to
-// old_upstream - 1 with the water surface of old_upstream.
+// old_upstream - 1 with the water surface of old_upstream. On a sloped branch
+// the layer faces of the segments upstream stand higher: their surface is
+// levelled with that of old_upstream, in the layer of their own that holds it.
 void added_geometry(int32_t new_upstream, int32_t old_upstream) {
   const double cosine = SLOPE_COSINE(BRANCH_INDEX);
+  const bool sloped = BRANCH_SLOPE(BRANCH_INDEX) != 0.0;
+  const double level = LAYER_TOP_ELEVATION(KT, old_upstream) - Z(old_upstream) * cosine;
   for (I = new_upstream - 1; I <= old_upstream - 1; ++I) {
-    Z(I) = Z(old_upstream);
-    KTI(I) = KTI(old_upstream);
+    if (sloped) {
+      Z(I) = (LAYER_TOP_ELEVATION(KT, I) - level) / cosine;
+      ELWS(I) = level;
+      FIND_SURFACE_LAYER(I);
+      KTI(I) = std::min(KTI(I), KT);
+    } else {
+      Z(I) = Z(old_upstream);
+      KTI(I) = KTI(old_upstream);
+    }
     H1(KT + 1, I) = LAYER_HEIGHT(KT + 1, JW);
     LAYER_CENTRE_DISTANCE_NEW(KT + 1, I) = (H1(KT + 1, I) + H1(KT + 2, I)) * 0.5;
     FACE_LAYER_THICKNESS(KT + 1, I) = face_value(H1, KT + 1, I);
@@ -132,6 +151,7 @@ void added_geometry(int32_t new_upstream, int32_t old_upstream) {
 // mass entered in the branch balances.
 void added_state(int32_t new_upstream, int32_t old_upstream) {
   const int32_t o = old_upstream, jb = BRANCH_INDEX;
+  const bool sloped = BRANCH_SLOPE(jb) != 0.0;
   for (I = new_upstream; I <= old_upstream - 1; ++I) {
     ICE_COVERED(I) = ICE_COVERED(o);
     ICETH(I) = ICETH(o);
@@ -149,6 +169,12 @@ void added_state(int32_t new_upstream, int32_t old_upstream) {
       T1(K, I) = T1(K, o);
       T2(K, I) = T1(K, o);
       SU(K, I) = U(K, o);
+      // A cell of no area carries no flow: a velocity copied into it would
+      // move water that is not there.
+      if (sloped && CELL_AREA_NEW(K, I) == 0.0) {
+        U(K, I) = 0.0;
+        SU(K, I) = 0.0;
+      }
       for (int32_t n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
         const int32_t j = active_constituent(n);
         CONSTITUENT_CONCENTRATION_NEW(K, I, j) = CONSTITUENT_CONCENTRATION_NEW(K, o, j);
@@ -293,11 +319,7 @@ void boundary_column_surface(int32_t b, int32_t n) {
 
 }  // namespace
 
-int32_t NEW_UPSTREAM_SEGMENT_AFTER_ADD() {
-  // Every segment of a sloped branch belongs to its active range.
-  if (BRANCH_SLOPE(BRANCH_INDEX) != 0.0) return BRANCH_UP_SEGMENT(BRANCH_INDEX);
-  return first_deep_enough_segment();
-}
+int32_t NEW_UPSTREAM_SEGMENT_AFTER_ADD() { return first_deep_enough_segment(); }
 
 void ADD_UPSTREAM_SEGMENTS(int32_t new_upstream) {
   const int32_t old_upstream = CURRENT_UPSTREAM_SEGMENT;

@@ -118,9 +118,11 @@ void detailed_ice() {
   ICE_WORK_3 = 0.0;
 }
 
-// Segment I by the growth law. CSHE of 0 (a term-by-term waterbody, whose
-// equilibrium values stay 0) is an infinite air-side resistance: the air
-// then conducts nothing and only the water side counts.
+// Segment I by the growth law, against the ET and CSHE of this step's
+// weather, which the surface exchange leaves for every segment of a
+// waterbody with simple ice, covered or open, under either heat method. A
+// CSHE of 0 is an infinite air-side resistance: the air then conducts
+// nothing and only the water side counts.
 void simple_ice() {
   const double h = 0.2367 * CSHE(I) / 5.65e-8;
   const double air_side =

@@ -6,7 +6,10 @@
 // equilibrium method the excess of the equilibrium temperature ET over the
 // surface temperature (deg C) times CSHE (m/s) and the surface area. The whole
 // short wave enters here; its share below the surface layer is moved down by
-// the short-wave penetration. Under ice only the shading is renewed.
+// the short-wave penetration. Under ice only the shading is renewed, and
+// where the simple ice method grows and melts the ice, the equilibrium
+// temperature and exchange coefficient of this step's weather, which that
+// method reads under either heat method and which no heat term books here.
 #include "heat/segment_surface_exchange.h"
 
 #include "common/initial_state.h"
@@ -21,7 +24,11 @@ namespace tv {
 void SEGMENT_SURFACE_EXCHANGE() {
   // The ice stage reads the shade of a covered segment too.
   if (SHADE_CALC(I)) SOLAR_SHADE_FACTOR();
-  if (ICE_COVERED(I)) return;
+  const bool simple_ice = ICE_COMPUTATION_ON(JW) && !DETAILED_ICE(JW);
+  if (ICE_COVERED(I)) {
+    if (simple_ice) EQUILIBRIUM_TEMPERATURE();
+    return;
+  }
 
   double q;
   if (TERM(JW)) {
@@ -29,6 +36,7 @@ void SEGMENT_SURFACE_EXCHANGE() {
     SW_SURFACE(I) = SRON(JW) * SHADE(I);
     NET_SURFACE_FLUX(I) = SW_SURFACE(I) + LONGWAVE_ATM(JW) - BACK_RADIATION(I) - EVAP_HEAT_FLUX(I) - COND_HEAT_FLUX(I);
     q = NET_SURFACE_FLUX(I) / WATER_RHO_CP * CELL_WIDTH(KT, I) * SEGMENT_LENGTH(I);
+    if (simple_ice) EQUILIBRIUM_TEMPERATURE();
   } else {
     EQUILIBRIUM_TEMPERATURE();
     q = (ET(I) - T2(KT, I)) * CSHE(I) * CELL_WIDTH(KT, I) * SEGMENT_LENGTH(I);

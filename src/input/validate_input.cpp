@@ -167,9 +167,15 @@ void validate_heat_and_turbulence() {
     need(WIND_HEIGHT(jw) > WIND_ROUGHNESS_HEIGHT(jw), card_item_field(17, jw, 9), "WIND_HEIGHT",
          "the wind measurement height must be above the roughness height of " + num(WIND_ROUGHNESS_HEIGHT(jw)) +
              " m");
+    // The simple ice method grows its ice against the equilibrium
+    // temperature under the term-by-term method too.
     if (!(HEAT_EXCHANGE_METHOD(jw) == "    TERM"))
       need(WIND_FUNCTION_EXPONENT(jw) == 1.0 || WIND_FUNCTION_EXPONENT(jw) == 2.0, card_item_field(17, jw, 8),
            "WIND_FUNCTION_EXPONENT", "the equilibrium-temperature method takes a wind exponent of 1 or 2");
+    else if (ICE_COMPUTATION_SWITCH(jw) == "      ON" && !(ICE_METHOD(jw) == "  DETAIL"))
+      need(WIND_FUNCTION_EXPONENT(jw) == 1.0 || WIND_FUNCTION_EXPONENT(jw) == 2.0, card_item_field(17, jw, 8),
+           "WIND_FUNCTION_EXPONENT",
+           "the simple ice method takes the equilibrium temperature, whose wind exponent is 1 or 2");
     // Evaporation raises the wind to this power: below 0 calm air would
     // evaporate without bound.
     if (EVAPORATION_SWITCH(jw) == "      ON")
@@ -601,22 +607,24 @@ void validate_kinetic_cards(int first, int last) {
                             {EPIPHYTON_T1(g), EPIPHYTON_T2(g), EPIPHYTON_T3(g), EPIPHYTON_T4(g), EPIPHYTON_K1(g),
                              EPIPHYTON_K2(g), EPIPHYTON_K3(g), EPIPHYTON_K4(g)});
   // Card 120: the rates, the threshold concentration and the food
-  // half-saturation of the zooplankton groups, when zooplankton are computed.
-  const bool zooplankton = NZOOPLANKTONGROUPS >= 1 && state_variable_on(ZOOPLANKTON_FIRST_INDEX);
-  if (card(120) && zooplankton)
+  // half-saturation of the zooplankton groups that are computed.
+  auto zooplankton = [](int g) { return state_variable_on(ZOOPLANKTON_FIRST_INDEX + g - 1); };
+  if (card(120))
     for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g) {
+      if (!zooplankton(g)) continue;
       need_not_negative(
           120, g, {{1, &ZOOPLANKTON_GROWTH_RATE}, {2, &ZOOPLANKTON_RESPIRATION_RATE}, {3, &ZOOPLANKTON_MORTALITY_RATE}},
           RATE_RANGE);
       need_not_negative(120, g, {{6, &ZOOPLANKTON_THRESHOLD}}, CONCENTRATION_RANGE);
       need_not_negative(120, g, {{7, &ZOOPLANKTON_FOOD_HALF_SATURATION}}, HALF_SATURATION_RANGE);
     }
-  if (card(123) && zooplankton)
+  if (card(123))
     for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g)
-      need_organism_curve(123, g, "ZOOPLANKTON_TEMP_T", "ZOOPLANKTON_TEMP_K",
-                          {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
-                           ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
-                           ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
+      if (zooplankton(g))
+        need_organism_curve(123, g, "ZOOPLANKTON_TEMP_T", "ZOOPLANKTON_TEMP_K",
+                            {ZOOPLANKTON_TEMP_T1(g), ZOOPLANKTON_TEMP_T2(g), ZOOPLANKTON_TEMP_T3(g),
+                             ZOOPLANKTON_TEMP_T4(g), ZOOPLANKTON_TEMP_K1(g), ZOOPLANKTON_TEMP_K2(g),
+                             ZOOPLANKTON_TEMP_K3(g), ZOOPLANKTON_TEMP_K4(g)});
   // Cards 127, 128 and 130: the initial concentration of each waterbody where
   // a group is computed, and the group's rates, half-saturations and crowding
   // concentrations.

@@ -5,10 +5,15 @@
 
 namespace tv {
 
-// Runs on the calling thread after the cell pass of KINETIC_RATES, for the
-// branch context JW, KT, BRANCH_INDEX, CURRENT_UPSTREAM_SEGMENT ..
-// CURRENT_DOWNSTREAM_SEGMENT; reads EXT, the temperature multipliers and the
-// oxygen and phosphate-sorption factors of the step.
+// For the branch context JW, KT, BRANCH_INDEX, after the cell pass of
+// KINETIC_RATES has done segment i: every algal group in the cells of
+// segment i. Reads EXT, the temperature multipliers and the oxygen and
+// phosphate-sorption factors of the step in segment i only, and writes
+// nothing outside segment i, so that segments may run on different threads.
+void ALGAL_PASS_SEGMENT(int i);
+
+// ALGAL_PASS_SEGMENT for every segment CURRENT_UPSTREAM_SEGMENT ..
+// CURRENT_DOWNSTREAM_SEGMENT, on a team when the branch is large enough.
 void ALGAL_PASS();
 
 }  // namespace tv

@@ -7,9 +7,10 @@ namespace tv {
 
 // The state variable CONSTITUENT_INDEX in the branch of JW, KT,
 // CURRENT_UPSTREAM_SEGMENT and CURRENT_DOWNSTREAM_SEGMENT, with the transport
-// coefficients and the vertical tridiagonal columns that the temperature step
-// of the same step left. Aims the four transport views at the variable's
-// slices and overwrites VERTICAL_TRIDIAG_RHS.
+// coefficients, the vertical tridiagonal columns and their elimination
+// (VERTICAL_TRIDIAG_PIVOT, _MULTIPLIER, _UPPER) that the temperature step of
+// the same step left. Aims the four transport views at the variable's slices;
+// on one team when the branch is large enough.
 void CONSTITUENT_TRANSPORT();
 
 }  // namespace tv

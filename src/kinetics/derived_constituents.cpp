@@ -85,6 +85,7 @@ void DERIVED_CONSTITUENTS() {
             }
           if (ZOOPLANKTON_ON)
             for (int z = 1; z <= NZOOPLANKTONGROUPS; ++z) {
+              if (!ZOOPLANKTON_GROUP_ON(z)) continue;
               const double zc = ZOOPLANKTON_CONCENTRATION(k, i, z);
               PARTICULATE_ORGANIC_CARBON(k, i) += zc * ZOOPLANKTON_C_FRACTION(z);
               zoo_p = zoo_p + zc * ZOOPLANKTON_P_FRACTION(z);

@@ -6,10 +6,8 @@
 // the organic pools, and the light-extinction coefficient of the cell and of
 // each macrophyte column in it (1/m), and the food (g/m^3), ingestion,
 // respiration and mortality (1/s) and grazing (g/m^3/s) of every zooplankton
-// group. The cell pass is the unit's one parallel loop; the algal and
-// macrophyte passes follow on the calling thread.
-#include <omp.h>
-
+// group; then, segment by segment, the algal and macrophyte passes. The
+// segments are shared among a team when the branch is large enough.
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +15,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "kinetics/algal_pass.h"
@@ -24,6 +23,7 @@
 #include "kinetics/kinetics_work.h"
 #include "kinetics/macrophyte_pass.h"
 #include "kinetics/settling_bound.h"
+#include "transport/transport.h"
 
 namespace tv {
 
@@ -59,7 +59,7 @@ void light_extinction(int jw, int k, int i) {
   double z = 0.0;
   if (ZOOPLANKTON_ON)
     for (int g = 1; g <= NZOOPLANKTONGROUPS; ++g)
-      z = z + ZOOPLANKTON_CONCENTRATION(k, i, g) * ZOOPLANKTON_EXTINCTION(g);
+      if (ZOOPLANKTON_GROUP_ON(g)) z = z + ZOOPLANKTON_CONCENTRATION(k, i, g) * ZOOPLANKTON_EXTINCTION(g);
 
   // Water, solids and particulate organic matter.
   const double b =
@@ -83,15 +83,27 @@ void light_extinction(int jw, int k, int i) {
 // prey in proportion to their part of the food (g/m^3/s), the respiration and
 // the mortality (1/s). Respiration and mortality act only at or above the
 // group's threshold; water below 2 g/m^3 of oxygen stops all feeding and
-// doubles the mortality, while respiration keeps the undoubled switch.
+// doubles the mortality, while respiration keeps the undoubled switch;
+// without simulated oxygen there is always enough to feed. A group that is not
+// simulated eats nothing, is eaten by none and has no rates.
 void zooplankton_rates(int k, int i) {
-  const double dox = DO_CONCENTRATION(k, i);
+  const bool anoxic = DO_ON && DO_CONCENTRATION(k, i) < 2.0;
   for (int z = 1; z <= NZOOPLANKTONGROUPS; ++z) {
+    if (!ZOOPLANKTON_GROUP_ON(z)) {
+      ZOOPLANKTON_FOOD(k, i, z) = 0.0;
+      ZOOPLANKTON_INGESTION(k, i, z) = 0.0;
+      ZOOPLANKTON_RESPIRATION(k, i, z) = 0.0;
+      ZOOPLANKTON_MORTALITY(k, i, z) = 0.0;
+      for (int a = 1; a <= NALGALGROUPS; ++a) ZOOPLANKTON_ALGAE_GRAZING(k, i, a, z) = 0.0;
+      for (int j = 1; j <= NZOOPLANKTONGROUPS; ++j) ZOOPLANKTON_ZOO_GRAZING(k, i, j, z) = 0.0;
+      continue;
+    }
     // 1. Food: labile particulate organic matter, every zooplankton group
     // (z itself included) and the algal groups that are on.
     ZOOPLANKTON_FOOD(k, i, z) = ZOOPLANKTON_POM_PREFERENCE(z) * LPOM_CONCENTRATION(k, i);
     for (int j = 1; j <= NZOOPLANKTONGROUPS; ++j)
-      ZOOPLANKTON_FOOD(k, i, z) += ZOOPLANKTON_ZOO_PREFERENCE(j, z) * ZOOPLANKTON_CONCENTRATION(k, i, j);
+      if (ZOOPLANKTON_GROUP_ON(j))
+        ZOOPLANKTON_FOOD(k, i, z) += ZOOPLANKTON_ZOO_PREFERENCE(j, z) * ZOOPLANKTON_CONCENTRATION(k, i, j);
     for (int a = 1; a <= NALGALGROUPS; ++a)
       if (ALGAL_GROUP_ON(a))
         ZOOPLANKTON_FOOD(k, i, z) += ZOOPLANKTON_ALGAE_PREFERENCE(a, z) * ALGAE_CONCENTRATION(k, i, a);
@@ -106,13 +118,13 @@ void zooplankton_rates(int k, int i) {
     ZOOPLANKTON_RESPIRATION(k, i, z) =
         ZOOPLANKTON_TEMP_RISE_FACTOR(k, i, z) * ZOOPLANKTON_RESPIRATION_RATE(z) * w * OXIC_SWITCH(k, i);
 
-    if (f <= 0.0 || dox < 2.0) {
+    if (f <= 0.0 || anoxic) {
       // 4. No food, or too little oxygen to feed: nothing is eaten, and in
       // water short of oxygen every group at or above its threshold dies twice as fast.
       ZOOPLANKTON_INGESTION(k, i, z) = 0.0;
       for (int a = 1; a <= NALGALGROUPS; ++a) ZOOPLANKTON_ALGAE_GRAZING(k, i, a, z) = 0.0;
       for (int j = 1; j <= NZOOPLANKTONGROUPS; ++j) ZOOPLANKTON_ZOO_GRAZING(k, i, j, z) = 0.0;
-      if (dox < 2.0) w = 2.0 * w;
+      if (anoxic) w = 2.0 * w;
     } else {
       // 5. Feeding: the ingestion above the threshold food, shared out over
       // the prey by their part of the weighted food.
@@ -126,8 +138,9 @@ void zooplankton_rates(int k, int i) {
               (ALGAE_CONCENTRATION(k, i, a) * ZOOPLANKTON_ALGAE_PREFERENCE(a, z) / f);
       for (int j = 1; j <= NZOOPLANKTONGROUPS; ++j)
         ZOOPLANKTON_ZOO_GRAZING(k, i, j, z) =
-            ZOOPLANKTON_INGESTION(k, i, z) * zz *
-            (ZOOPLANKTON_CONCENTRATION(k, i, j) * ZOOPLANKTON_ZOO_PREFERENCE(j, z) / f);
+            ZOOPLANKTON_GROUP_ON(j) ? ZOOPLANKTON_INGESTION(k, i, z) * zz *
+                                          (ZOOPLANKTON_CONCENTRATION(k, i, j) * ZOOPLANKTON_ZOO_PREFERENCE(j, z) / f)
+                                    : 0.0;
     }
 
     // 6. Mortality, rising as the falling limb drops in warm water and never
@@ -145,11 +158,13 @@ void cell_pass_segment(int jw, int kt, int i) {
   const double sod = SEDIMENT_OXYGEN_DEMAND(i);
   for (int k = kt; k <= kb; ++k) {
     // 1. Oxygen factors. With no half-saturation and no oxygen the cell is
-    // anoxic (the formula would be 0/0).
+    // anoxic (the formula would be 0/0). Without simulated oxygen its
+    // concentration reads 0: the factors take their values in water with
+    // oxygen ample instead, or every oxic process would stop.
     const double dox = DO_CONCENTRATION(k, i);
-    OXIC_FACTOR(k, i) = dox == 0.0 && DO_LIMIT == 0.0 ? 0.0 : dox / (dox + DO_LIMIT);
+    OXIC_FACTOR(k, i) = !DO_ON ? 1.0 : dox == 0.0 && DO_LIMIT == 0.0 ? 0.0 : dox / (dox + DO_LIMIT);
     ANOXIC_FACTOR(k, i) = 1.0 - OXIC_FACTOR(k, i);
-    const double sign = dox - 1.0e-10 < 0.0 ? -1.0 : 1.0;
+    const double sign = dox - 1.0e-10 < 0.0 && DO_ON ? -1.0 : 1.0;
     OXIC_SWITCH(k, i) = (sign + 1.0) * 0.5;
 
     // 2. Sediment decay, the same per-cell rate for the four pools.
@@ -242,22 +257,16 @@ void KINETIC_RATES() {
   const int first = CURRENT_UPSTREAM_SEGMENT;
   const int last = CURRENT_DOWNSTREAM_SEGMENT;
 
-  // The cell pass on a team when one may start here (not inside a region
-  // that already uses every active level), else on the calling thread; the
-  // static schedule gives each thread one contiguous block of segments, and
-  // no cell depends on another segment, so the bits do not depend on the team.
-  if (omp_get_active_level() < omp_get_max_active_levels()) {
-#pragma omp parallel firstprivate(jw, kt, first, last)
-    {
-#pragma omp for schedule(static)
-      for (int i = first; i <= last; ++i) cell_pass_segment(jw, kt, i);
-    }
-  } else {
-    for (int i = first; i <= last; ++i) cell_pass_segment(jw, kt, i);
-  }
-
-  ALGAL_PASS();
-  MACROPHYTE_PASS();
+  // Segment by segment, the cell pass and then the algal and macrophyte
+  // passes of the same segment, which read only that segment's results; on
+  // a team when the branch is large enough, with the static schedule giving
+  // each thread one contiguous block of segments. No cell depends on another
+  // segment, so the bits do not depend on the team.
+  FOR_EACH_SEGMENT(first, last, TRANSPORT_BRANCH_CELLS(), [jw, kt](int i) {
+    cell_pass_segment(jw, kt, i);
+    ALGAL_PASS_SEGMENT(i);
+    MACROPHYTE_PASS_SEGMENT(i);
+  });
 }
 
 void LIGHT_EXTINCTION_FROM_FILE() {

@@ -42,10 +42,11 @@ void KINETICS();
 // Rates and factors of the branch's cells: the cell pass (oxygen factors;
 // sediment, nitrogen, organic-matter, CBOD and SOD rates; phosphate sorption
 // and sorbed-phosphate settling; organic P and N ratios; EXT and the macrophyte
-// column extinctions; the zooplankton rates) shared among the thread team set
-// by the control file, one contiguous block of whole segments per thread, or
-// run on the calling thread when no team may start there, with the same bits
-// either way; then the algal and the macrophyte passes on the calling thread.
+// column extinctions; the zooplankton rates), each segment followed by its
+// algal and macrophyte passes; the segments shared among the thread team set
+// by the control file, one contiguous block of whole segments per thread,
+// when the branch is large enough and a team may start there, else run on
+// the calling thread, with the same bits either way.
 void KINETIC_RATES();
 
 // Without constituents no kinetics pass refreshes the light extinction, yet

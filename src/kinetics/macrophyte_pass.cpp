@@ -12,8 +12,10 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "kinetics/kinetics_work.h"
+#include "transport/transport.h"
 
 namespace tv {
 
@@ -23,10 +25,11 @@ namespace {
 // light lt at the column cell's top.
 void column_cell(int l, int k, int i, int m, double lt) {
   const double kh = COLUMN_LIGHT_EXTINCTION(l, k, i) * H2(k, i);
-  MACROPHYTE_COLUMN_LIGHT(l, k) = lt * std::exp(-kh);
+  const double lb = lt * std::exp(-kh);
+  MACROPHYTE_COLUMN_LIGHT(l, i) = lb;
   // The exact mean of the exponential profile; a clear cell has its top
   // light throughout.
-  const double mean = kh != 0.0 ? (lt - MACROPHYTE_COLUMN_LIGHT(l, k)) / kh : lt;
+  const double mean = kh != 0.0 ? (lt - lb) / kh : lt;
   MACROPHYTE_LIGHT_LIMIT(l, k, i, m) = mean / (mean + MACROPHYTE_LIGHT_SATURATION(m));
 
   if (MACROPHYTE_P_HALF_SATURATION(m) != 0.0 && MACROPHYTE_SEDIMENT_P_FRACTION(m) < 1.0) {
@@ -58,25 +61,29 @@ void layer_losses(int k, int i, int m) {
 
 }  // namespace
 
-void MACROPHYTE_PASS() {
+void MACROPHYTE_PASS_SEGMENT(int i) {
   const int jw = JW;
   const int kt = KT;
   for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
     if (!MACROPHYTE_GROUP_ON(jw, m)) continue;
-    for (int i = CURRENT_UPSTREAM_SEGMENT; i <= CURRENT_DOWNSTREAM_SEGMENT; ++i) {
-      const double l0 = (1.0 - SURFACE_ABSORBED_FRACTION(jw)) * SRON(jw) * SHADE(i);
-      const int kb = KBOT(i);
-      // The surface cell holds every column from the first one down.
-      const int c0 = MACROPHYTE_COLUMN_AT_SURFACE(i) ? KTI(i) : KTI(i) + 1;
-      for (int l = c0; l <= kb; ++l) column_cell(l, kt, i, m, l0);
-      layer_losses(kt, i, m);
-      // Deeper layers take the light that left the same column one layer up.
-      for (int k = kt + 1; k <= kb; ++k) {
-        for (int l = k; l <= kb; ++l) column_cell(l, k, i, m, MACROPHYTE_COLUMN_LIGHT(l, k - 1));
-        layer_losses(k, i, m);
-      }
+    const double l0 = (1.0 - SURFACE_ABSORBED_FRACTION(jw)) * SRON(jw) * SHADE(i);
+    const int kb = KBOT(i);
+    // The surface cell holds every column from the first one down.
+    const int c0 = MACROPHYTE_COLUMN_AT_SURFACE(i) ? KTI(i) : KTI(i) + 1;
+    for (int l = c0; l <= kb; ++l) column_cell(l, kt, i, m, l0);
+    layer_losses(kt, i, m);
+    // Deeper layers take the light that left the same column one layer up.
+    for (int k = kt + 1; k <= kb; ++k) {
+      for (int l = k; l <= kb; ++l) column_cell(l, k, i, m, MACROPHYTE_COLUMN_LIGHT(l, i));
+      layer_losses(k, i, m);
     }
   }
+}
+
+void MACROPHYTE_PASS() {
+  // Every segment's columns depend on that segment alone.
+  FOR_EACH_SEGMENT(CURRENT_UPSTREAM_SEGMENT, CURRENT_DOWNSTREAM_SEGMENT, TRANSPORT_BRANCH_CELLS(),
+                   [](int i) { MACROPHYTE_PASS_SEGMENT(i); });
 }
 
 }  // namespace tv

@@ -4,12 +4,18 @@
 
 namespace tv {
 
-// For each macrophyte group on in JW and each segment CURRENT_UPSTREAM_SEGMENT
-// .. CURRENT_DOWNSTREAM_SEGMENT: the light factor and growth rate of every
-// column cell, the layer's P, N and C factors, and its respiration and
-// mortality. Runs on the calling thread after the cell pass (it reads the
-// column extinctions and the oxygen switch of that pass); uses the kinetics
-// unit's MACROPHYTE_COLUMN_LIGHT as scratch and allocates nothing.
+// For each macrophyte group on in JW, in segment i: the light factor and
+// growth rate of every column cell, the layer's P, N and C factors, and its
+// respiration and mortality. Runs after the cell pass of KINETIC_RATES has
+// done segment i (it reads the column extinctions and the oxygen switch of
+// that pass); keeps the light of each column of the segment, as it leaves
+// the column's last cell, in MACROPHYTE_COLUMN_LIGHT(column, i); reads and
+// writes nothing of another segment, so that segments may run on different
+// threads, and allocates nothing.
+void MACROPHYTE_PASS_SEGMENT(int i);
+
+// MACROPHYTE_PASS_SEGMENT for every segment CURRENT_UPSTREAM_SEGMENT ..
+// CURRENT_DOWNSTREAM_SEGMENT, on a team when the branch is large enough.
 void MACROPHYTE_PASS();
 
 }  // namespace tv

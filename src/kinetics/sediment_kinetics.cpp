@@ -5,7 +5,8 @@
 // slides on to the cell below, less decay and burial (the rates of the last
 // kinetics pass). First it sets BOTTOM_AREA_PER_VOLUME (1/m), the channel
 // bottom under each cell per unit cell volume, which the other sediment
-// operations of the step read.
+// operations of the step read, and keeps the sediment of each cell as the step
+// found it for the variable decay rate.
 #include "kinetics/sediment_kinetics.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void SEDIMENT_KINETICS() {
       FLUX_SEDIMENT_NET_SETTLING(k, i) = d_above - d;
       d_above = d;
 
+      SEDIMENT_BEFORE_SETTLING(k, i) = SED(k, i);
       SED(k, i) =
           std::max(0.0, SED(k, i) + (e + FLUX_SEDIMENT_ALGAL_SETTLING(k, i) + FLUX_SEDIMENT_CBOD_SETTLING(k, i) +
                                      FLUX_SEDIMENT_LPOM_SETTLING(k, i) + FLUX_SEDIMENT_NET_SETTLING(k, i) -

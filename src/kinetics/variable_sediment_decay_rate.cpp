@@ -3,8 +3,11 @@
 // sediment's own rate and the decay rates of the material that reaches the
 // bottom under the cell in this step, weighted by their masses (g/m^3 of cell
 // volume). Algae and the particulate share of epiphyton mortality decay as
-// LPOM, CBOD at its own rate, LPOM and RPOM at theirs. Reads SED and
-// BOTTOM_AREA_PER_VOLUME as SEDIMENT_KINETICS has just left them.
+// LPOM, CBOD at its own rate, LPOM and RPOM at theirs. The sediment's own rate
+// weighs with the sediment as the step found it (SEDIMENT_BEFORE_SETTLING):
+// the sediment after the step holds this step's input already, which the
+// input's own weight counts, and would count it twice. Reads
+// BOTTOM_AREA_PER_VOLUME as SEDIMENT_KINETICS has just left it.
 #include "kinetics/variable_sediment_decay_rate.h"
 
 #include <algorithm>
@@ -56,8 +59,9 @@ void VARIABLE_SEDIMENT_DECAY_RATE() {
       r = r * DLT;
       s = s * DLT;
       // With neither sediment nor input nothing is left to decay.
-      if (s + SED(k, i) > 0.0)
-        CELL_SEDIMENT_DECAY_RATE(k, i) = (r + SED(k, i) * CELL_SEDIMENT_DECAY_RATE(k, i)) / (s + SED(k, i));
+      const double sed = SEDIMENT_BEFORE_SETTLING(k, i);
+      if (s + sed > 0.0)
+        CELL_SEDIMENT_DECAY_RATE(k, i) = (r + sed * CELL_SEDIMENT_DECAY_RATE(k, i)) / (s + sed);
       else
         CELL_SEDIMENT_DECAY_RATE(k, i) = 0.0;
     }

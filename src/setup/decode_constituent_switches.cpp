@@ -6,6 +6,7 @@
 #include "common/control_scalars.h"
 #include "common/dimensions.h"
 #include "common/kinetic_options.h"
+#include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
@@ -35,6 +36,15 @@ void DECODE_CONSTITUENT_SWITCHES() {
   // generic constituents.
   for (int32_t jc = SUSPENDED_SOLIDS_FIRST_INDEX; jc <= NCONSTITUENTS; ++jc)
     if (word_is(CONSTITUENT_ACTIVE_KEYWORD(jc), ON_WORD)) KINETIC_RATES_ON = true;
+  // The sediment, epiphyton and macrophytes read them too (temperature
+  // factors, oxygen factors, light, decay), beside the tracers alone as well.
+  for (int32_t jw = 1; jw <= NWATERBODIES; ++jw) {
+    if (SEDIMENT_ON(jw)) KINETIC_RATES_ON = true;
+    for (int32_t je = 1; je <= NEPIPHYTONGROUPS; ++je)
+      if (EPIPHYTON_ON(jw, je)) KINETIC_RATES_ON = true;
+    for (int32_t jm = 1; jm <= NMACROPHYTEGROUPS; ++jm)
+      if (MACROPHYTE_GROUP_ON(jw, jm)) KINETIC_RATES_ON = true;
+  }
 
   const bool limits = word_is(LIMITING_FACTOR_OUTPUT_WORD, ON_WORD);
   for (int32_t ja = 1; ja <= NALGALGROUPS; ++ja) {

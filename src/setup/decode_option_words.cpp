@@ -3,8 +3,8 @@
 // balances and heat terms, the "     OFF" switches of the forcing, the
 // keyword choices of transport, friction, heat exchange, geometry and
 // structure positions, the switches that also need constituents, and the
-// detailed-ice flag. A word that matches no literal selects nothing and is
-// never reported.
+// detailed-ice flag. A word that matches no literal selects nothing; the
+// method words among them are reported by NOTE_OPTION_WORDS.
 #include "common/control_scalars.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
@@ -89,9 +89,12 @@ void DECODE_OPTION_WORDS() {
   set_match(MASS_BALANCE_ON, MASS_BALANCE_SWITCH, ON_WORD, c);
   DO_ON = c && word_is(CONSTITUENT_ACTIVE_KEYWORD(DO_INDEX), ON_WORD);
   set_match(SEDIMENT_ON, SEDIMENT_SWITCH, ON_WORD, c);
-  // Only the first zooplankton group's word counts.
-  ZOOPLANKTON_ON =
-      c && NZOOPLANKTONGROUPS >= 1 && word_is(CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX), ON_WORD);
+  // Each zooplankton group by its own word; zooplankton are on when any group is.
+  ZOOPLANKTON_ON = false;
+  for (int32_t jz = 1; jz <= NZOOPLANKTONGROUPS; ++jz) {
+    ZOOPLANKTON_GROUP_ON(jz) = c && word_is(CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX + jz - 1), ON_WORD);
+    if (ZOOPLANKTON_GROUP_ON(jz)) ZOOPLANKTON_ON = true;
+  }
   set_match(SOLIDS_RESUSPENSION_ON, SOLIDS_RESUSPENSION_SWITCH, ON_WORD, c);
   DERIVED_CONSTITUENTS_ON = false;
   if (c)

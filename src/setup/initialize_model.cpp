@@ -99,6 +99,7 @@ void INITIALIZE_MODEL() {
   DECODE_OPTION_WORDS();
   SET_RUN_FLAGS();
   DECODE_CONSTITUENT_SWITCHES();
+  NOTE_KINETIC_SETTINGS();
   CLASSIFY_BRANCH_BOUNDARIES();
   SET_KINETIC_FLUX_NAMES();
   CONVERT_RATES();
@@ -106,8 +107,9 @@ void INITIALIZE_MODEL() {
   CONNECT_STRUCTURES();
   if (CONSTITUENTS_ON) BUILD_CONSTITUENT_LISTS();
 
-  // 12. Run texts, and the closures' notes for the run.
+  // 12. Run texts, and the notes on the option words and closures of the run.
   set_run_texts();
+  NOTE_OPTION_WORDS();
   NOTE_CLOSURES();
 
   // 13. Initial geometry.

@@ -28,6 +28,10 @@ void SET_RUN_FLAGS();
 // The switches of the constituent groups (only when constituents are on).
 void DECODE_CONSTITUENT_SWITCHES();
 
+// Warnings on oxygen not simulated beside kinetics that read it, and on a
+// waterbody that needs the carbonate system with its pH output off.
+void NOTE_KINETIC_SETTINGS();
+
 // The kind of every branch end, the receiving branches, the per-waterbody
 // external-head and zero-slope flags and the turbulence wall flags.
 void CLASSIFY_BRANCH_BOUNDARIES();
@@ -53,6 +57,12 @@ void CONNECT_STRUCTURES();
 // derived and kinetic-flux outputs of every waterbody (only when constituents
 // are on).
 void BUILD_CONSTITUENT_LISTS();
+
+// One warning line for each method word that matches none of its card's
+// words (transport, heat exchange, ice, closure, reaeration type) and each
+// reaeration equation that its type does not list, where the word decides
+// something in this run; the default or the floor still runs.
+void NOTE_OPTION_WORDS();
 
 // Month name, month number and day of the month from the running day count,
 // moving on to the next year when the count has passed the end of the year.

@@ -4,11 +4,17 @@
 // function changes sign, then closes in by Brent's method: inverse quadratic
 // or secant steps where they stay well inside the interval, bisection where
 // they do not.
+// The inlet-control flow: at a free inlet the head over the invert H (m) is
+// the energy of the flow that enters, which is largest at critical depth,
+// where the velocity head V^2 / (2 g) is A / (2 T); the entrance loss takes
+// K times the velocity head. The depth where y + (1 + K) A / (2 T) = H is
+// found by bisection on (0, H): the left side grows with the depth.
 #include "structures/pipe_critical_depth.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "common/constants.h"
 #include "structures/pipe_section.h"
 
 namespace tv {
@@ -106,6 +112,28 @@ double PIPE_CRITICAL_DEPTH(double Q, double D) {
   double x1 = D / 10000000.0;
   double x2 = D;
   return BRACKET_AND_FIND_ROOT(x1, x2, 0.001, Q, D);
+}
+
+double INLET_CONTROL_FLOW(double H, double K, double D) {
+  if (!(H > 0.0)) return 0.0;
+  // The depth of the critical flow, halving the interval until it can shrink
+  // no more.
+  double lo = 0.0, hi = std::min(H, D);
+  for (int n = 0; n < 200; ++n) {
+    const double y = 0.5 * (lo + hi);
+    if (!(y > lo && y < hi)) break;
+    const double a = PIPE_FLOW_AREA(y, D);
+    const double t = PIPE_TOP_WIDTH(y, D);
+    if (y + (1.0 + K) * a / (2.0 * t) > H)
+      hi = y;
+    else
+      lo = y;
+  }
+  const double y = 0.5 * (lo + hi);
+  const double a = PIPE_FLOW_AREA(y, D);
+  const double t = PIPE_TOP_WIDTH(y, D);
+  if (!(a > 0.0 && t > 0.0)) return 0.0;
+  return a * std::sqrt(GRAVITY * a / t);
 }
 
 }  // namespace tv

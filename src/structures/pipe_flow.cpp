@@ -5,6 +5,9 @@
 // in m/s. The solver's work arrays hold one internal step of one pipe; the
 // per-pipe arrays carry each pipe's state from step to step. Both sets live from
 // the input reader's calls of the allocators to the end of the run.
+// The lower end is held at critical depth while it is not drowned, and the
+// flow into an inlet that is not submerged is at most the critical flow that
+// the head over the inlet invert can drive into the pipe (inlet control).
 // Depths that a solution leaves at or below zero are smoothed and reported in
 // culvert.wrn; a solution that is not finite gives the pipe no flow for the
 // step and starts it again from still water, so that the run goes on.
@@ -120,6 +123,23 @@ void restart_from_still_water(int32_t p) {
   PIPE_MAX_VELOCITY(p) = 0.01;
 }
 
+// Pipe p's last solution passes more than its inlet lets in (|QPIPE| above
+// bound, m^3/s): its velocities are scaled down so that it passes the bound,
+// in the same direction, and the next solution starts from them. The largest
+// speed stays that of the solution, which the scheme reaches within an
+// internal step before the bound applies: the next internal step keeps its
+// Courant limit. (Scaled speeds would allow steps long enough for the slope
+// to accelerate the water many times over, and the depths to fail.)
+void limit_to_inlet_control(int32_t p, double bound) {
+  const double f = bound / std::fabs(QPIPE(p));
+  for (int32_t k = 1; k <= NN; k += 2) PIPE_NODE_VELOCITY(k, p) = f * PIPE_NODE_VELOCITY(k, p);
+  if (bound == 0.0)
+    QPIPE(p) = 0.0;
+  else
+    QPIPE(p) = QPIPE(p) > 0.0 ? bound : -bound;
+  PIPE_PREVIOUS_FLOW(p) = QPIPE(p);
+}
+
 }  // namespace
 
 void ALLOCATE_CULVERT_ARRAYS() {
@@ -204,7 +224,7 @@ void SET_CURRENT_PIPE(int32_t p) {
   pipe_dx = pipe_L / ((NN - 1) * 0.5);
 }
 
-bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, double jday) {
+bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, double jday, PipeHeldEnd held) {
   ++solver_calls;
   if (solver_fault == PipeSolverFault::sub_cycle_stalls) {
     PIPE_MAX_VELOCITY(j) = 1.0e300;
@@ -236,11 +256,22 @@ bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, 
   const double zN = pipe_ED - S * dx / 2.0;
 
   // 2. Depths at the ends, normal to the invert, or the level over the invert
-  // where the projection leaves none.
+  // where the projection leaves none. A held end's level is the critical
+  // depth over the end's own invert, and so is its depth: measured from the
+  // virtual invert, the depth would grow by the drop over half a spacing,
+  // and with it the area and the flow that set the critical depth. With the
+  // other end held the pipe drains freely, and its inlet takes the head over
+  // its own invert while the inlet is not submerged: measured from the
+  // virtual invert, which lies higher by that drop, a shallow inlet would
+  // shrink to a film and starve the pipe. A pipe against a tailwater keeps
+  // both levels over the virtual inverts, where the drop stays out of the
+  // difference that drives it.
+  const bool inlet_up = held == PipeHeldEnd::downstream && E1 > pipe_EU && E1 < pipe_EU + D;
+  const bool inlet_down = held == PipeHeldEnd::upstream && E2 > pipe_ED && E2 < pipe_ED + D;
   double Y1 = (E1 - z0) * cos_theta;
-  if (Y1 <= 0.0) Y1 = E1 - pipe_EU;
+  if (Y1 <= 0.0 || held == PipeHeldEnd::upstream || inlet_up) Y1 = E1 - pipe_EU;
   double Y2 = (E2 - zN) * cos_theta;
-  if (Y2 <= 0.0) Y2 = E2 - pipe_ED;
+  if (Y2 <= 0.0 || held == PipeHeldEnd::downstream || inlet_down) Y2 = E2 - pipe_ED;
 
   // 3. The linear depth profile between the ends.
   for (int32_t k = 1; k <= NN; ++k) CULVERT_NODE_DISTANCE(k) = (k - 1) * 0.5 * dx + dx / 2.0;
@@ -471,6 +502,15 @@ void PIPE_DISCHARGE(int32_t nit, double jday) {
             E1 = EU + yc;
         }
       }
+      const PipeHeldEnd held_end = !held ? PipeHeldEnd::none
+                                         : (down_lower ? PipeHeldEnd::downstream : PipeHeldEnd::upstream);
+
+      // Inlet control: water entering through an inlet that is not submerged
+      // passes at most the critical flow of the head over the inlet invert.
+      // Each direction has its inlet; a submerged one sets no bound.
+      constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
+      const double bound_forward = up_level < EU + D ? INLET_CONTROL_FLOW(up_level - EU, pipe_K, D) : NO_BOUND;
+      const double bound_reverse = down_level < ED + D ? INLET_CONTROL_FLOW(down_level - ED, pipe_K, D) : NO_BOUND;
 
       // 8. Sub-cycle over the model step and average the flow.
       double t = 0.0;
@@ -479,10 +519,12 @@ void PIPE_DISCHARGE(int32_t nit, double jday) {
       bool failed = false;
       do {
         if (nit != 0) dt = PIPE_INTERNAL_STEP(DLT, t, pipe_dx, PIPE_MAX_VELOCITY(p));
-        if (!PIPE_FLOW_SOLVER(E1, E2, QPIPE(p), p, dt, jday)) {
+        if (!PIPE_FLOW_SOLVER(E1, E2, QPIPE(p), p, dt, jday, held_end)) {
           failed = true;
           break;
         }
+        const double bound = QPIPE(p) > 0.0 ? bound_forward : bound_reverse;
+        if (std::fabs(QPIPE(p)) > bound) limit_to_inlet_control(p, bound);
         volume += dt * QPIPE(p);
         t += dt;
         if (held) {

@@ -36,26 +36,38 @@ void RELEASE_PIPE_ARRAYS();
 // of every pipe for the trial step DLT, from the water levels ELWS at its two
 // ends: 0 for a dry pipe, otherwise the time average over internal steps of
 // the pipe-flow solver, with the lower end held at critical depth while it is
-// not drowned. nit (the accepted steps) switches the adaptive internal step on
-// when it is not 0; jday only dates warning records. Also sets
-// PIPE_PREVIOUS_FLOW and the pipes' node state. A solution that is not finite,
-// or a sub-cycle that has not ended after 1 000 000 internal steps, gives the
-// pipe no flow for the step, a culvert.wrn record and a restart from still
-// water in the next step.
+// not drowned. The flow into an inlet that is not submerged is at most its
+// inlet-control flow (INLET_CONTROL_FLOW of the head over the inlet invert
+// and the pipe's minor loss): where a solution passes more, its velocities
+// are scaled down to pass that flow. nit (the accepted steps) switches the
+// adaptive internal step on when it is not 0; jday only dates warning
+// records. Also sets PIPE_PREVIOUS_FLOW and the pipes' node state. A solution
+// that is not finite, or a sub-cycle that has not ended after 1 000 000
+// internal steps, gives the pipe no flow for the step, a culvert.wrn record
+// and a restart from still water in the next step.
 void PIPE_DISCHARGE(int32_t nit, double jday);
 
 // Make pipe p (1..NPIPES) the pipe that the solver works on: its diameter,
 // length, roughness, minor loss and inverts, and its node spacing.
 void SET_CURRENT_PIPE(int32_t p);
 
+// The end of a pipe whose level is held at the critical depth over its
+// invert, if any.
+enum class PipeHeldEnd { none, upstream, downstream };
+
 // One internal step dt (s) of the flow through the current pipe j, with water
 // levels E1 and E2 (m) imposed at its upstream and downstream ends: continuity
 // and momentum on 7 staggered nodes, linearised and weighted 0.55 towards the
 // new level, solved once. flow receives the mean flow of the new state (m^3/s).
-// Depths at or below zero are smoothed to the linear profile between the
-// ends, with one culvert.wrn record dated jday. Returns false, storing
-// nothing, when the new state is not finite.
-bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, double jday);
+// The depth beyond an end is its level over the virtual invert half a spacing
+// beyond it, except at a held end, whose level is the critical depth over the
+// end's own invert and whose depth is that critical depth, and at the other
+// end of a held pipe while it is not submerged, whose depth is its head over
+// its own invert. Depths at or below zero are smoothed to the linear profile
+// between the ends, with one culvert.wrn record dated jday. Returns false,
+// storing nothing, when the new state is not finite.
+bool PIPE_FLOW_SOLVER(double E1, double E2, double& flow, int32_t j, double dt, double jday,
+                      PipeHeldEnd held = PipeHeldEnd::none);
 
 // The adaptive internal step (s) at elapsed time t (s) of a model step dlt (s)
 // for a node spacing dx (m) and a largest nodal speed max_velocity (m/s): a

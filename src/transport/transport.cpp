@@ -16,6 +16,7 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 
 namespace tv {
@@ -231,12 +232,12 @@ void ALLOCATE_TRANSPORT_ARRAYS() {
                             &VLIMIT_RATIO, &VLIMIT_CURV_1, &VLIMIT_CURV_2, &VLIMIT_CURV_3})
     a->allocate(NLAYERS, NSEGMENTS);
 
-  // Zero what the first step reads before it writes: the vertical diagonals,
-  // the diffusive coefficients, the face fluxes (the boundary faces must carry
-  // no flux) and the face weights.
+  // Zero what the first step reads before it writes: the vertical diagonals
+  // and their elimination, the diffusive coefficients, the face fluxes (the
+  // boundary faces must carry no flux) and the face weights.
   for (Array<Real, 2>* a : {&VERTICAL_TRIDIAG_UPPER, &VERTICAL_TRIDIAG_LOWER, &VERTICAL_TRIDIAG_DIAGONAL,
-                            &VERTICAL_TRIDIAG_RHS, &HDIFF_COEF_1, &HDIFF_COEF_2, &HDIFF_COEF_3, &VERTICAL_FACE_FLUX,
-                            &HORIZONTAL_FACE_FLUX, &HFACE_WEIGHT_1, &HFACE_WEIGHT_2, &HFACE_WEIGHT_3,
+                            &VERTICAL_TRIDIAG_RHS, &VERTICAL_TRIDIAG_PIVOT, &VERTICAL_TRIDIAG_MULTIPLIER,
+                            &HDIFF_COEF_1, &HDIFF_COEF_2, &HDIFF_COEF_3, &VERTICAL_FACE_FLUX, &HORIZONTAL_FACE_FLUX, &HFACE_WEIGHT_1, &HFACE_WEIGHT_2, &HFACE_WEIGHT_3,
                             &VFACE_WEIGHT_1, &VFACE_WEIGHT_2, &VFACE_WEIGHT_3})
     a->fill(0.0);
 }
@@ -294,6 +295,14 @@ void TRANSPORT() {
   }
 }
 
+long TRANSPORT_BRANCH_CELLS() {
+  const int kt = KT;
+  long cells = 0;
+  for (int i = CURRENT_UPSTREAM_SEGMENT; i <= CURRENT_DOWNSTREAM_SEGMENT; ++i)
+    if (KBOT(i) >= kt) cells += KBOT(i) - kt + 1;
+  return cells;
+}
+
 void TRANSPORT_HORIZONTAL_COEFFICIENTS() {
   const int jw = JW;
   const int kt = KT;
@@ -301,9 +310,11 @@ void TRANSPORT_HORIZONTAL_COEFFICIENTS() {
   const int cds = CURRENT_DOWNSTREAM_SEGMENT;
   const double dlt = DLT;
 
+  const long cells = TRANSPORT_BRANCH_CELLS();
+
   // Upwind: the two-point diffusive flux across the face.
   if (UPWIND(jw)) {
-    for (int i = cus; i <= cds - 1; ++i)
+    FOR_EACH_SEGMENT_IN_PHASE(cus, cds - 1, cells, [&](int i) {
       for (int k = kt; k <= KBOT(i); ++k) {
         const double g = HORIZONTAL_DIFFUSIVITY(k, i) / HORIZONTAL_FACE_SPACING(k, i);
         if (U(k, i) >= 0.0) {
@@ -314,14 +325,14 @@ void TRANSPORT_HORIZONTAL_COEFFICIENTS() {
           HDIFF_COEF_2(k, i) = g;
         }
       }
+    });
     return;
   }
 
   // Three-point: diffusive coefficients and face weights of the direction
   // that the velocity selects.
   const bool ultimate = ULTIMATE(jw);
-#pragma omp parallel for schedule(static)
-  for (int i = cus; i <= cds - 1; ++i) {
+  FOR_EACH_SEGMENT_IN_PHASE(cus, cds - 1, cells, [&](int i) {
     const double rr = dlt / SEGMENT_CENTRE_SPACING(i);
     for (int k = kt; k <= KBOT(i); ++k) {
       const double u = U(k, i);
@@ -354,7 +365,7 @@ void TRANSPORT_HORIZONTAL_COEFFICIENTS() {
       HFACE_WEIGHT_2(k, i) = w2;
       HFACE_WEIGHT_3(k, i) = w3;
     }
-  }
+  });
 }
 
 void TRANSPORT_HORIZONTAL_FLUXES() {
@@ -365,9 +376,11 @@ void TRANSPORT_HORIZONTAL_FLUXES() {
   const double dlt = DLT;
   Array<Real, 2>& phi = TRANSPORT_OLD_FIELD;
 
+  const long cells = TRANSPORT_BRANCH_CELLS();
+
   // Upwind: the upstream cell's value crosses the face.
   if (UPWIND(jw)) {
-    for (int i = cus; i <= cds - 1; ++i)
+    FOR_EACH_SEGMENT_IN_PHASE(cus, cds - 1, cells, [&](int i) {
       for (int k = kt; k <= KBOT(i); ++k) {
         const double u = U(k, i);
         if (u < 0.0)
@@ -375,12 +388,12 @@ void TRANSPORT_HORIZONTAL_FLUXES() {
         else
           HORIZONTAL_FACE_FLUX(k, i) = (HDIFF_COEF_2(k, i) - u) * phi(k, i) + HDIFF_COEF_3(k, i) * phi(k, i + 1);
       }
+    });
     return;
   }
 
   const bool ultimate = ULTIMATE(jw);
-#pragma omp parallel for schedule(static)
-  for (int i = cus; i <= cds - 1; ++i) {
+  FOR_EACH_SEGMENT_IN_PHASE(cus, cds - 1, cells, [&](int i) {
     for (int k = kt; k <= KBOT(i); ++k) {
       const double u = U(k, i);
       // The stencil: where the far cell is missing (beyond the branch end,
@@ -420,7 +433,7 @@ void TRANSPORT_HORIZONTAL_FLUXES() {
                                              HLIMIT_CURV_3(k, i), p1, p2, p3, pd, pf, cr, u < 0.0, pq);
       HORIZONTAL_FACE_FLUX(k, i) = c1 * p1 + c2 * p2 + c3 * p3 - u * face;
     }
-  }
+  });
 }
 
 void TRANSPORT_VERTICAL_COEFFICIENTS() {
@@ -431,8 +444,7 @@ void TRANSPORT_VERTICAL_COEFFICIENTS() {
   const int cds = CURRENT_DOWNSTREAM_SEGMENT;
   const double dlt = DLT;
 
-#pragma omp parallel for schedule(static)
-  for (int i = cus; i <= cds; ++i) {
+  FOR_EACH_SEGMENT_IN_PHASE(cus, cds, TRANSPORT_BRANCH_CELLS(), [&](int i) {
     for (int k = kt; k <= KBOT(i) - 1; ++k) {
       const double w = W(k, i);
       const int d = w >= 0.0 ? 1 : 2;
@@ -504,7 +516,7 @@ void TRANSPORT_VERTICAL_COEFFICIENTS() {
       VFACE_WEIGHT_2(k, i) = w2;
       VFACE_WEIGHT_3(k, i) = w3;
     }
-  }
+  });
 }
 
 void TRANSPORT_VERTICAL_FLUXES() {
@@ -515,19 +527,21 @@ void TRANSPORT_VERTICAL_FLUXES() {
   const double dlt = DLT;
   Array<Real, 2>& phi = TRANSPORT_OLD_FIELD;
 
+  const long cells = TRANSPORT_BRANCH_CELLS();
+
   // Upwind: the upstream cell's value crosses the face.
   if (UPWIND(jw)) {
-    for (int i = cus; i <= cds; ++i)
+    FOR_EACH_SEGMENT_IN_PHASE(cus, cds, cells, [&](int i) {
       for (int k = kt; k <= KBOT(i) - 1; ++k) {
         const double w = W(k, i);
         VERTICAL_FACE_FLUX(k, i) = w >= 0.0 ? -w * phi(k, i) : -w * phi(k + 1, i);
       }
+    });
     return;
   }
 
   const bool ultimate = ULTIMATE(jw);
-#pragma omp parallel for schedule(static)
-  for (int i = cus; i <= cds; ++i) {
+  FOR_EACH_SEGMENT_IN_PHASE(cus, cds, cells, [&](int i) {
     for (int k = kt; k <= KBOT(i) - 1; ++k) {
       const double w = W(k, i);
       // The stencil: below the bottom cell and above the surface cell, the
@@ -556,7 +570,7 @@ void TRANSPORT_VERTICAL_FLUXES() {
                                              VLIMIT_CURV_3(k, i), p1, p2, p3, pd, pf, crv, w < 0.0, pq);
       VERTICAL_FACE_FLUX(k, i) = -w * face;
     }
-  }
+  });
 }
 
 void TRANSPORT_EXPLICIT_UPDATE() {
@@ -570,7 +584,7 @@ void TRANSPORT_EXPLICIT_UPDATE() {
   Array<Real, 2>& phi = TRANSPORT_OLD_FIELD;
   Array<Real, 2>& fresh = TRANSPORT_NEW_FIELD;
 
-  for (int i = cus; i <= cds; ++i) {
+  FOR_EACH_SEGMENT_IN_PHASE(cus, cds, TRANSPORT_BRANCH_CELLS(), [&](int i) {
     const double len = SEGMENT_LENGTH(i);
     const int kb = KBOT(i);
     for (int k = kt; k <= kb; ++k) {
@@ -595,7 +609,7 @@ void TRANSPORT_EXPLICIT_UPDATE() {
       // in place gets the same result as one with a separate new level.
       fresh(k, i) = value;
     }
-  }
+  });
 }
 
 void RELEASE_TRANSPORT_ARRAYS() {
@@ -616,6 +630,8 @@ void RELEASE_TRANSPORT_ARRAYS() {
   VERTICAL_TRIDIAG_LOWER.release();
   VERTICAL_TRIDIAG_DIAGONAL.release();
   VERTICAL_TRIDIAG_RHS.release();
+  VERTICAL_TRIDIAG_PIVOT.release();
+  VERTICAL_TRIDIAG_MULTIPLIER.release();
 
   // The geometric weights and the per-step coefficients.
   for (Array<Real, 3>* a : {&HGEOM_INTERP_DOWN, &HGEOM_LENGTH_SQ, &HGEOM_INTERP_UP, &HGEOM_CURV_1, &HGEOM_CURV_2,

@@ -56,10 +56,21 @@ void ALLOCATE_TRANSPORT_ARRAYS();
 // every waterbody and again for one waterbody after its grid changed.
 void TRANSPORT();
 
+// Threads. Each per-step operation below is one loop over the segments of
+// the branch in the form FOR_EACH_SEGMENT_IN_PHASE: called inside a team (a
+// RUN_PHASE of the temperature or constituent transport, every thread of the
+// team calling the same operations in the same order) it shares the segments
+// among the team; called alone it starts a team of its own when the branch
+// is large enough. No segment's result depends on the team, so the bits are
+// those of one thread.
+
+// The active cells of the branch, layers KT .. KBOT(I) of every segment: the
+// work by which a phase decides whether to start a team.
+long TRANSPORT_BRANCH_CELLS();
+
 // Per step and branch, before any field is transported: the coefficients of
 // every horizontal face I = CUS .. CURRENT_DOWNSTREAM_SEGMENT - 1, layers
 // KT .. KBOT(I), from U, HORIZONTAL_DIFFUSIVITY, DLT and the grid weights.
-// Upwind: on the calling thread; otherwise shared among the thread team.
 void TRANSPORT_HORIZONTAL_COEFFICIENTS();
 
 // Per step and branch: the face weights of every vertical face of segments
@@ -79,7 +90,7 @@ void TRANSPORT_HORIZONTAL_FLUXES();
 // The faces above KT and below KBOT(I) are not written.
 void TRANSPORT_VERTICAL_FLUXES();
 
-// Per field, on the calling thread: TRANSPORT_NEW_FIELD(K, I) for the cells
+// Per field: TRANSPORT_NEW_FIELD(K, I) for the cells
 // K = KT .. KBOT(I) of segments CUS .. CURRENT_DOWNSTREAM_SEGMENT from
 // TRANSPORT_OLD_FIELD, the storage change CELL_AREA -> CELL_AREA_NEW, the face
 // fluxes, the share 1 - VERTICAL_IMPLICIT_WEIGHT(JW) of vertical advection,
@@ -90,8 +101,8 @@ void TRANSPORT_VERTICAL_FLUXES();
 void TRANSPORT_EXPLICIT_UPDATE();
 
 // Free the unit's work arrays and the model arrays that the unit owns at the
-// end of a run (the four vertical diagonals and the four vertical limiter
-// weights). Safe when nothing was allocated and when called twice.
+// end of a run (the four vertical diagonals, the pivots and multipliers of
+// their elimination and the four vertical limiter weights). Safe when nothing was allocated and when called twice.
 void RELEASE_TRANSPORT_ARRAYS();
 
 // Read-only looks at the unit's private state, for checks and diagnostics.

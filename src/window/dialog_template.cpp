@@ -127,9 +127,9 @@ constexpr ControlTemplate controls[] = {
     {K::field,     1056,   "",                                         135, 261, 365,  12, L, false, false},
     {K::label,       -1,   "Pipe flow, m^3/s",                           9, 281,  65,   8, L, false, false},
     {K::field,     1058,   "",                                         135, 275, 365,  12, L, false, false},
-    {K::label,       -1,   "Outlet structure flow, m^3/s",               9, 296,  65,   8, L, false, false},
+    {K::label,       -1,   "Outlet structure flow, m^3/s",               9, 296,  84,   8, L, false, false},
     {K::field,     1037,   "",                                         135, 291, 365,  12, L, false, false},
-    {K::label,       -1,   "Withdrawal flow, m^3/s",                     9, 308,  65,   8, L, false, false},
+    {K::label,       -1,   "Withdrawal flow, m^3/s",                     9, 308,  72,   8, L, false, false},
     {K::field,     1046,   "",                                         135, 305, 365,  12, L, false, false},
 
     {K::label,       -1,   "Model run directory",                        2, 329,  58,   8, L, false, true},
@@ -143,11 +143,11 @@ constexpr ControlTemplate controls[] = {
     {K::button,    1041,   "&Close",                                   448,  55,  52,  14, C, true,  false},
     {K::group_box,   -1,   "Priority",                                 254, 342, 246,  27, L, false, false},
     {K::button,    1051,   "&Idle",                                    258, 352,  36,  13, C, true,  false},
-    {K::button,    1044,   "&Lowest",                                  296, 352,  36,  13, C, true,  false},
+    {K::button,    1044,   "Lo&west",                                  296, 352,  36,  13, C, true,  false},
     {K::button,    1043,   "&Low",                                     335, 352,  36,  13, C, true,  false},
     {K::button,    1050,   "&Normal",                                  374, 352,  36,  13, C, true,  false},
     {K::button,    1045,   "&High",                                    413, 352,  36,  13, C, true,  false},
-    {K::button,    1048,   "&Highest",                                 453, 351,  36,  13, C, true,  false},
+    {K::button,    1048,   "Hi&ghest",                                 453, 351,  36,  13, C, true,  false},
     {K::progress_bar, 1060, "",                                          2, 369, 498,  14, L, false, false},
 };
 

@@ -31,10 +31,6 @@ std::string lines_through(const std::string& text, const std::string& prefix) {
   return kept;
 }
 
-// The example's inflows outrun its outflows: once its surface layer has risen
-// to layer 2, the water climbs above the top of the grid on day 74.
-const std::string ABOVE_LAYER_2 = "Water surface is above the top of layer 2 in segment 2 at day 74.458\n";
-
 TEST(CaseExampleInputs, ReservoirRunsWithItsBoundaryFiles) {
   ScratchDir dir;
   copy_example(dir);
@@ -42,7 +38,8 @@ TEST(CaseExampleInputs, ReservoirRunsWithItsBoundaryFiles) {
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ");
   EXPECT_FALSE(exists("tv.err"));
-  EXPECT_EQ(read_file("tv.wrn"), ABOVE_LAYER_2);
+  // The spring flood stays within the layers above the spillway crest.
+  EXPECT_FALSE(exists("tv.wrn")) << read_file("tv.wrn");
 }
 
 // Meteorology, an inflow and an outflow file each cut before the end of the
@@ -69,7 +66,7 @@ TEST(CaseExampleInputs, BoundaryFileEndingBeforeTheEndDayLeavesItsLastRecordWith
     EXPECT_EQ(r.exit_status, 0) << name;
     EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ") << name;
     EXPECT_FALSE(exists("tv.err")) << name;
-    EXPECT_EQ(read_file("tv.wrn"), ABOVE_LAYER_2 + "Input file " + std::string(name) + " ends after its record of day " +
+    EXPECT_EQ(read_file("tv.wrn"), "Input file " + std::string(name) + " ends after its record of day " +
                                        cut.warned_day + "; that record stays in force to the end of the run\n");
   }
 }

@@ -212,14 +212,14 @@ TEST(CaseUpstreamSegments, ArmDrainedAndRefilledLosesAndRegainsItsSegmentsInTurn
 // A sloped arm, the first segment one layer shallower than the others (its
 // bottom layer 7), BRANCH_MIN_LAYERS 2, drained to the surface layer 8 and
 // refilled from the last segment: the first segment leaves at KT 7, its
-// bottom is lowered at KT 8 and raised again by the next addition, which
-// brings back every segment.
+// bottom is lowered at KT 8 and raised again by the next addition; it comes
+// back at KT 6, when the water again covers two layers above its bed.
 TEST(CaseUpstreamSegments, SlopedArmMovesItsBottomsThroughTheCycle) {
   ScratchDir dir;
   write_arm(2, 0.0001, {7, 9, 9, 9, 9, 9, 9, 9, 9});
   const CycleResult r = drain_and_refill(8, false, true);
   EXPECT_TRUE(normal_termination(r.status)) << r.status << (exists("tv.err") ? read_file("tv.err") : "");
-  const std::vector<std::pair<int, int>> expected = {{5, 2}, {6, 2}, {7, 3}, {8, 3}, {7, 2}, {6, 2}, {5, 2}, {4, 2}};
+  const std::vector<std::pair<int, int>> expected = {{5, 2}, {6, 2}, {7, 3}, {8, 3}, {7, 3}, {6, 2}, {5, 2}, {4, 2}};
   ASSERT_EQ(r.changes.size(), expected.size());
   for (std::size_t n = 0; n < expected.size(); ++n) {
     EXPECT_EQ(r.changes[n].kt, expected[n].first) << n;

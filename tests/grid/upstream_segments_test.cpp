@@ -38,10 +38,10 @@ DimensionTuple arm_tuple(int segments, int layers, int branches = 1) {
   return d;
 }
 
-void arm(const std::vector<int>& bottoms, int min_layers, double surface) {
+void arm(const std::vector<int>& bottoms, int min_layers, double surface, double slope = 0.0) {
   const int n = static_cast<int>(bottoms.size());
   waterbody(1, 1, 1, 0.0, 1);
-  branch(1, 2, n + 1, 0.0, 0, 0, min_layers);
+  branch(1, 2, n + 1, slope, 0, 0, min_layers);
   layer_heights(1, std::vector<double>(static_cast<std::size_t>(NLAYERS), 1.0));
   for (int i = 1; i <= n + 2; ++i) {
     const int b = bottoms[static_cast<std::size_t>(std::clamp(i - 2, 0, n - 1))];
@@ -341,6 +341,53 @@ TEST(UpstreamSegments, SearchPointingTheWrongWayLeavesTheBranch) {
   EXPECT_EQ(CUS(1), 3);
   EXPECT_EQ(T1(KT, 2), 10.0);
   EXPECT_EQ(BRANCH_ENERGY_INITIAL(1), 1.0);
+}
+
+// A sloped arm (faces 0.1 m higher a segment upstream) of bottom layers 3, 4,
+// 6, 6 in 8 layers, BRANCH_MIN_LAYERS 1: the layers of a segment are counted
+// down to its bed, whatever a lowered bottom says, and a returning segment
+// takes the level of the first segment on its own layer faces.
+TEST(UpstreamSegments, SlopedArmCountsLayersToTheBedAndLevelsReturningSegments) {
+  ScratchDir dir;
+  ModelArrays arrays(arm_tuple(4, 8));
+  arm({3, 4, 6, 6}, 1, 4.5, 1.0e-4);
+  ASSERT_EQ(SEGMENT_ORIGINAL_BOTTOM_LAYER(2), 3);
+  ASSERT_EQ(SEGMENT_ORIGINAL_BOTTOM_LAYER(3), 4);
+  ASSERT_NEAR(LAYER_TOP_ELEVATION(5, 3), 3.2, 1e-7);
+
+  // Removal to KT 5: segments 2 and 3 lowered to the dry layer 5 leave.
+  KT = WATERBODY_SURFACE_LAYER(1) = 5;
+  CURRENT_UPSTREAM_SEGMENT = CUS(1) = 2;
+  KBOT(1) = KBOT(2) = KBOT(3) = 5;
+  REMOVE_UPSTREAM_SEGMENTS();
+  EXPECT_EQ(CUS(1), 4);
+
+  // Addition to KT 4 with the water at 3.9 m: segment 3 (bed 3.2 m) is back
+  // in its layer 4, 0.3 m below that layer's top, with 0.7 m of water;
+  // segment 2 (bed 4.3 m) stays out and is the boundary column. Segment 3's
+  // bottom is planted two layers low, over a cell that never had area.
+  KT = WATERBODY_SURFACE_LAYER(1) = 4;
+  KBOT(2) = 4;
+  KBOT(3) = 6;
+  CELL_AREA_NEW(6, 3) = 0.0;
+  Z(4) = LAYER_TOP_ELEVATION(4, 4) - 3.9;
+  KTI(4) = 4;
+  for (int k = 4; k <= 6; ++k) U(k, 4) = 0.1 * k;
+  const double level = LAYER_TOP_ELEVATION(4, 4) - Z(4) * SLOPE_COSINE(1);
+  EXPECT_EQ(NEW_UPSTREAM_SEGMENT_AFTER_ADD(), 3);
+  ADD_UPSTREAM_SEGMENTS(3);
+  EXPECT_EQ(CUS(1), 3);
+  for (int i : {2, 3}) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(LAYER_TOP_ELEVATION(4, i) - Z(i) * SLOPE_COSINE(1), level, 1e-12);
+  }
+  EXPECT_NEAR(Z(3), 0.3, 1e-7);
+  EXPECT_EQ(KTI(3), 4);
+  EXPECT_NEAR(CELL_AREA_NEW(4, 3), ARM_WIDTH * 0.7, 1e-5);
+  EXPECT_EQ(U(4, 3), U(4, 4));
+  EXPECT_EQ(U(5, 3), U(5, 4));
+  EXPECT_EQ(U(6, 3), 0.0);
+  EXPECT_EQ(SU(6, 3), 0.0);
 }
 
 // Two branches in one waterbody: the first one's last segment too shallow.

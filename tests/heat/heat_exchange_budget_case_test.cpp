@@ -143,9 +143,9 @@ struct Result {
   double worst_step = 0.0;     // |change of ESBR - ETBR in the step| / ESBR
   double surface_low = 0.0, surface_high = 0.0;
   double sediment = 0.0;       // BRANCH_ENERGY_SEDIMENT at the end
-  // Ice: the thickest seen, the steps that end with some cover, whether the
-  // run ends open.
-  double thickest = 0.0;
+  // Ice: the thickest seen, the thickest at the end, the steps that end with
+  // some cover, whether the run ends open.
+  double thickest = 0.0, thickest_at_end = 0.0;
   int covered_steps = 0;
   bool open_at_end = true;
   // Ice shuts off the surface: the checks made and the faults found.
@@ -195,7 +195,8 @@ Result run(const Variant& v) {
     ops.temperature_step = [&, inner] {
       const double surface = BRANCH_ENERGY_SURFACE(1), sediment = BRANCH_ENERGY_SEDIMENT(1);
       // What only the open-water exchange writes: SW_SURFACE by the
-      // term-by-term balance, ET by the equilibrium method.
+      // term-by-term balance, ET by the equilibrium method (but for simple
+      // ice, which takes the ET of each step's weather under ice too).
       for (int i = FIRST; i <= LAST; ++i) open_value[static_cast<std::size_t>(i)] = v.term ? SW_SURFACE(i) : ET(i);
       inner();
       bool all = true;
@@ -204,8 +205,10 @@ Result run(const Variant& v) {
           all = false;
           continue;
         }
-        ++r.open_exchange_checks;
-        if ((v.term ? SW_SURFACE(i) : ET(i)) != open_value[static_cast<std::size_t>(i)]) ++r.open_exchange_under_ice;
+        if (v.term || v.ice != Ice::simple) {
+          ++r.open_exchange_checks;
+          if ((v.term ? SW_SURFACE(i) : ET(i)) != open_value[static_cast<std::size_t>(i)]) ++r.open_exchange_under_ice;
+        }
         // The first and last segments also take the inflow and the outlet.
         if (i == FIRST || i == LAST) continue;
         for (int k = KT + 1; k <= KBOT(i); ++k) {
@@ -222,11 +225,13 @@ Result run(const Variant& v) {
       }
       // What this step leaves for the next.
       bool any = false;
+      r.thickest_at_end = 0.0;
       for (int i = FIRST; i <= LAST; ++i) {
         if (ICE_COVERED(i) != (ICETH(i) > 0.0)) ++r.flag_faults;
         covered[static_cast<std::size_t>(i)] = ICE_COVERED(i) ? 1 : 0;
         any = any || ICE_COVERED(i);
         r.thickest = std::max(r.thickest, ICETH(i));
+        r.thickest_at_end = std::max(r.thickest_at_end, ICETH(i));
       }
       if (any) ++r.covered_steps;
       r.open_at_end = !any;
@@ -304,9 +309,9 @@ TEST(CaseHeatExchangeBudget, SurfaceAndBedExchangeWorkByEachSurfaceMethod) {
 }
 
 // A cold spell and a thaw by each ice method, each surface method with each:
-// the ice comes, shuts the surface off while it lies, and goes. Simple ice on
-// an equilibrium waterbody keeps the equilibrium values of its last open step
-// while it lies, those of the cold spell, so it grows on through the thaw.
+// the ice comes, shuts the surface off while it lies, and goes, or for the
+// simple ice, which follows the equilibrium temperature of each step's
+// weather, thins through the thaw.
 TEST(CaseHeatExchangeBudget, IceFormsShutsOffTheSurfaceAndMelts) {
   for (const Variant& v : WINTER) {
     SCOPED_TRACE(v.name);
@@ -314,13 +319,21 @@ TEST(CaseHeatExchangeBudget, IceFormsShutsOffTheSurfaceAndMelts) {
     const Result r = run_written(v);
     EXPECT_GT(r.covered_steps, 0);
     EXPECT_GT(r.thickest, 0.0);
-    EXPECT_EQ(r.open_at_end, v.ice == Ice::detailed || v.term);
+    // The simple method melts through the insulating ice, slowly: a week
+    // of thaw takes 0.23 m down to 0.13 m.
+    if (v.ice == Ice::detailed) {
+      EXPECT_TRUE(r.open_at_end);
+    } else {
+      EXPECT_LT(r.thickest_at_end, 0.75 * r.thickest);
+    }
     EXPECT_EQ(r.flag_faults, 0);
     EXPECT_GT(r.evaporation_checks, 0);
     EXPECT_EQ(r.evaporating_under_ice, 0);
     EXPECT_GT(r.wind_checks, 0);
     EXPECT_EQ(r.wind_under_ice, 0);
-    EXPECT_GT(r.open_exchange_checks, 0);
+    if (v.term || v.ice != Ice::simple) {
+      EXPECT_GT(r.open_exchange_checks, 0);
+    }
     EXPECT_EQ(r.open_exchange_under_ice, 0);
     EXPECT_GT(r.column_checks, 0);
     EXPECT_LT(r.worst_column, 1e-12);

@@ -269,11 +269,49 @@ TEST_F(SurfaceStages, IceCoveredSegmentIsShadedButGetsNoSurfaceTerm) {
     EXPECT_EQ(SHADE(3), SHADE(2)) << term;
     EXPECT_EQ(HEAT_SOURCE(2, 3), 0.0) << term;
     EXPECT_EQ(BRANCH_ENERGY_SURFACE(1), HEAT_SOURCE(2, 2) * DLT) << term;
-    // A covered segment keeps the equilibrium values of its last open step.
+    // Without the simple ice method, which reads them, a covered segment
+    // keeps the equilibrium values of its last open step.
     EXPECT_EQ(ET(3), -1.0) << term;
     EXPECT_EQ(CSHE(3), -1.0) << term;
     EXPECT_EQ(EVAP_HEAT_FLUX(3), -1.0) << term;
   }
+}
+
+TEST_F(SurfaceStages, SimpleIceTakesTheEquilibriumOfTheStepsWeatherUnderEitherMethod) {
+  // The equilibrium values of this weather, as an open segment of an
+  // equilibrium waterbody gets them.
+  short_wave_from_file(300.0);
+  TERM(1) = false;
+  run_stages();
+  const double et = ET(2), cshe = CSHE(2);
+  ASSERT_GT(et, 15.0);
+  ASSERT_GT(cshe, 0.0);
+  ICE_COMPUTATION_ON(1) = true;
+  ICE_COVERED(3) = true;
+  for (bool detailed : {false, true})
+    for (bool term : {false, true}) {
+      DETAILED_ICE(1) = detailed;
+      TERM(1) = term;
+      for (int i = 2; i <= 3; ++i) ET(i) = CSHE(i) = -1.0;
+      HEAT_SOURCE(2, 2) = HEAT_SOURCE(2, 3) = 0.0;
+      BRANCH_ENERGY_SURFACE(1) = 0.0;
+      run_stages();
+      // Open and covered alike under the simple method; the detailed method
+      // reads neither, and an open segment gets them only from its own
+      // method.
+      const bool open_et = !term, covered_et = !detailed;
+      EXPECT_EQ(ET(2), open_et || !detailed ? et : -1.0) << term << detailed;
+      EXPECT_EQ(CSHE(2), open_et || !detailed ? cshe : -1.0) << term << detailed;
+      EXPECT_EQ(ET(3), covered_et ? et : -1.0) << term << detailed;
+      EXPECT_EQ(CSHE(3), covered_et ? cshe : -1.0) << term << detailed;
+      // The open segment's budget is that of its method alone; the covered
+      // one gets no surface term.
+      EXPECT_EQ(HEAT_SOURCE(2, 3), 0.0) << term << detailed;
+      EXPECT_EQ(BRANCH_ENERGY_SURFACE(1), HEAT_SOURCE(2, 2) * DLT) << term << detailed;
+      if (!term) {
+        EXPECT_EQ(HEAT_SOURCE(2, 2), (et - T2(2, 2)) * cshe * 8.0 * 500.0) << detailed;
+      }
+    }
 }
 
 }  // namespace

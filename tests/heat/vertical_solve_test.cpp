@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "heat/heat_fixture.h"
 #include "heat/temperature_transport.h"
@@ -232,6 +234,56 @@ TEST(VerticalSolve, RowsAtTheirLimits) {
         } else {
           EXPECT_EQ(m, rows);
           EXPECT_NE(r, rhs);
+        }
+      }
+    }
+  }
+}
+
+// The elimination kept from one solve serves every further right-hand side
+// of the same rows: random diagonally dominant columns of every length and
+// placement, each with several right-hand sides, solved afresh and through
+// the kept pivots and multipliers (in place too) give the same bits; a
+// column of more rows than the stack work space holds is solved as well.
+TEST(KeptElimination, GivesTheBitsOfAFreshSolve) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> r(-1.0, 1.0);
+  for (int n : {1, 2, 3, 12, 60, 700}) {
+    for (int first : {1, 2}) {
+      const int last = first + n - 1;
+      const std::size_t size = static_cast<std::size_t>(last + 1);
+      std::vector<double> lo(size), di(size), up(size), pivot(size, -9.0), mult(size, -9.0);
+      for (std::size_t k = 0; k < size; ++k) {
+        lo[k] = 0.4 * r(rng);
+        up[k] = 0.4 * r(rng);
+        di[k] = 1.0 + std::fabs(lo[k]) + std::fabs(up[k]) + std::fabs(r(rng));
+      }
+      TRIDIAGONAL_ELIMINATE(lo.data(), di.data(), up.data(), first, last, pivot.data(), mult.data());
+      EXPECT_EQ(pivot[static_cast<std::size_t>(first - 1)], di[static_cast<std::size_t>(first - 1)]);
+      for (int trial = 0; trial < 3; ++trial) {
+        std::vector<double> rhs(size), fresh(size, -7.0), kept(size, -7.0);
+        for (double& v : rhs) v = 100.0 * r(rng);
+        TRIDIAGONAL_SOLVE(lo.data(), di.data(), up.data(), rhs.data(), first, last, last, fresh.data());
+        TRIDIAGONAL_SOLVE_ELIMINATED(pivot.data(), mult.data(), up.data(), rhs.data(), first, last, kept.data());
+        EXPECT_EQ(std::memcmp(fresh.data(), kept.data(), sizeof(double) * size), 0) << n << " rows from " << first;
+        std::vector<double> in_place = rhs;
+        TRIDIAGONAL_SOLVE_ELIMINATED(pivot.data(), mult.data(), up.data(), in_place.data(), first, last,
+                                     in_place.data());
+        for (int k = first; k <= last; ++k)
+          EXPECT_EQ(std::memcmp(&in_place[static_cast<std::size_t>(k - 1)], &fresh[static_cast<std::size_t>(k - 1)],
+                                sizeof(double)),
+                    0);
+        // Only the rows of the column are written.
+        if (first > 1) {
+          EXPECT_EQ(kept[0], -7.0);
+        }
+        // The residual of every row is round-off.
+        for (int k = first; k <= last; ++k) {
+          const std::size_t j = static_cast<std::size_t>(k - 1);
+          double lhs = di[j] * fresh[j];
+          if (k > first) lhs += lo[j] * fresh[j - 1];
+          if (k < last) lhs += up[j] * fresh[j + 1];
+          EXPECT_NEAR(lhs, rhs[j], 1e-9 * (1.0 + std::fabs(rhs[j])));
         }
       }
     }

@@ -232,21 +232,21 @@ TEST(CaseExampleInputErrors, ValuesOutsideTheirRange) {
        [](const ExampleControl& c) {
          return E + c.n("STR TOP        2") +
                 ", columns 9-16, STRUCTURE_TOP_LAYER_LIMIT: not a layer of the grid's cells from 2 to NLAYERS - 1 = "
-                "11 \"       1\"";
+                "13 \"       1\"";
        }},
       {"a structure top layer of 0",
        {{"STR TOP        2", "STR TOP        0"}},
        [](const ExampleControl& c) {
          return E + c.n("STR TOP        2") +
                 ", columns 9-16, STRUCTURE_TOP_LAYER_LIMIT: not a layer of the grid's cells from 2 to NLAYERS - 1 = "
-                "11 \"       0\"";
+                "13 \"       0\"";
        }},
-      {"a withdrawal drawing down to layer 12, below the grid floor",
-       {{"WD BOT        11", "WD BOT        12"}},
+      {"a withdrawal drawing down to layer 14, below the grid floor",
+       {{"WD BOT        13", "WD BOT        14"}},
        [](const ExampleControl& c) {
-         return E + c.n("WD BOT        11") +
-                ", columns 9-16, WD_BOTTOM_LIMIT: not a layer of the grid's cells from 2 to NLAYERS - 1 = 11 "
-                "\"      12\"";
+         return E + c.n("WD BOT        13") +
+                ", columns 9-16, WD_BOTTOM_LIMIT: not a layer of the grid's cells from 2 to NLAYERS - 1 = 13 "
+                "\"      14\"";
        }},
   });
 }
@@ -282,7 +282,7 @@ TEST(CaseExampleInputErrors, FileErrorsNameTheCardLine) {
 }
 
 TEST(CaseExampleInputErrors, GridOfNoExtentRefusedAtTheGridCard) {
-  const std::string grid = "GRID           1       2      16      12       1";
+  const std::string grid = "GRID           1       2      16      14       1";
   auto zero = [&](const char* what, int field, const std::string& line, const char* name, const char* thing) {
     return Case{what, {{grid, line}}, [=](const ExampleControl& c) {
                   const int first = 9 + 8 * (field - 1);
@@ -291,9 +291,9 @@ TEST(CaseExampleInputErrors, GridOfNoExtentRefusedAtTheGridCard) {
                 }};
   };
   run_cases({
-      zero("no waterbody", 1, "GRID           0       2      16      12       1", "NWATERBODIES", "waterbody"),
-      zero("no branch", 2, "GRID           1       0      16      12       1", "NBRANCHES", "branch"),
-      zero("no segment", 3, "GRID           1       2       0      12       1", "NSEGMENTS", "segment"),
+      zero("no waterbody", 1, "GRID           0       2      16      14       1", "NWATERBODIES", "waterbody"),
+      zero("no branch", 2, "GRID           1       0      16      14       1", "NBRANCHES", "branch"),
+      zero("no segment", 3, "GRID           1       2       0      14       1", "NSEGMENTS", "segment"),
       zero("no layer", 4, "GRID           1       2      16       0       1", "NLAYERS", "layer"),
   });
 }

@@ -101,6 +101,12 @@ TEST(ValidateInput, TimeStepGridAndOptions) {
        "WIND_FUNCTION_EXPONENT", "the equilibrium-temperature method takes a wind exponent of 1 or 2"},
       {"an exponent of 1.5 with the term-by-term balance passes", m, [](ControlFile& c) { c.set(17, 1, 8, "1.5"); },
        0, 0, 0, "", ""},
+      {"an exponent of 1.5 with the term-by-term balance and simple ice", m,
+       [](ControlFile& c) { c.set(17, 1, 8, "1.5").set(18, 1, 1, "      ON").set(18, 1, 2, "  SIMPLE"); }, 17, 1, 8,
+       "WIND_FUNCTION_EXPONENT",
+       "the simple ice method takes the equilibrium temperature, whose wind exponent is 1 or 2"},
+      {"an exponent of 1.5 with the term-by-term balance and detailed ice passes", m,
+       [](ControlFile& c) { c.set(17, 1, 8, "1.5").set(18, 1, 1, "      ON"); }, 0, 0, 0, "", ""},
       {"a maximum vertical eddy viscosity of 0", m, [](ControlFile& c) { c.set(21, 1, 3, ""); }, 21, 1, 3,
        "MAXIMUM_VERTICAL_EDDY_VISCOSITY", "the maximum vertical eddy viscosity must be above 0 m^2/s"},
       {"a log-law constant of 0 with TKE1", m, [](ControlFile& c) { c.set(21, 1, 1, "    TKE1").set(21, 1, 5, "0.0"); },
@@ -350,6 +356,8 @@ TEST(ValidateInput, ConstituentCards) {
   const CaseShape m;
   const CaseShape macrophytes = with([](CaseShape& s) { s.macrophytes = 2; });
   const CaseShape epiphyton = with([](CaseShape& s) { s.epiphyton = 1; });
+  // State variables 15 and 16: the two zooplankton groups.
+  const CaseShape zooplankton = with([](CaseShape& s) { s.zooplankton = 2; });
   run_cases({
       {"a kinetics interval of 0", m, [](ControlFile& c) { c.set(94, 1, 3, "0"); }, 94, 1, 3, "KINETICS_INTERVAL",
        "the kinetics interval must be 1 step or more"},
@@ -387,6 +395,12 @@ TEST(ValidateInput, ConstituentCards) {
        },
        117, 1, 2, "EPIPHYTON_BIOMASS_HALF_SATURATION",
        "the biomass half-saturation of an epiphyton group that is computed must not be 0"},
+      {"a negative rate of a zooplankton group that is off passes", zooplankton,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(95, 15, 1, "      ON").set(120, 2, 1, "-1.0"); }, 0, 0, 0,
+       "", ""},
+      {"a negative threshold of the second zooplankton group, the one that is on", zooplankton,
+       [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(95, 16, 1, "      ON").set(120, 2, 6, "-0.1"); }, 120, 2,
+       6, "ZOOPLANKTON_THRESHOLD", "a concentration must not be below 0 g/m^3"},
       {"epiphyton saturations of 0 with the group switched off pass", epiphyton,
        [](ControlFile& c) { c.set(94, 1, 1, "      ON").set(117, 1, 1, "0.0").set(117, 1, 2, "0.0"); }, 0, 0, 0, "",
        ""},

@@ -4,11 +4,14 @@
 // carbon they were computed from (the last result, before the transport of
 // the step) in every active cell, while the surface exchanges carbon dioxide
 // with the air; with the switch off the carbon is neither computed into
-// species nor exchanged.
+// species nor exchanged, and a waterbody that needs the system says so at the
+// start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
@@ -16,6 +19,7 @@
 #include "common/state_layout.h"
 #include "support/hydro_cases.h"
 #include "support/hydro_run.h"
+#include "resting_box.h"
 #include "test_support.h"
 
 namespace tv {
@@ -87,6 +91,53 @@ TEST(CaseCarbonate, ThePhOutputSwitchesTheCarbonateSystemOn) {
     EXPECT_EQ(w.ph_high, 0.0);
     EXPECT_LT(w.tic_change, 1e-12);
     EXPECT_TRUE(w.alkalinity_kept);
+  }
+}
+
+
+// Two hours of the resting box: a waterbody with inorganic carbon simulated,
+// or with macrophytes whose growth a carbon-dioxide half-saturation limits,
+// and its pH output off writes one line at the start; with the output on, or
+// with plants that carbon does not limit, nothing is written.
+TEST(CaseCarbonate, AWaterbodyThatNeedsTheCarbonateSystemWithItsPhOutputOffSaysSo) {
+  const std::string line = "Waterbody 1: the carbonate system is off, as its pH output switch (derived variable 20) is off: ";
+  struct Case {
+    const char* what;
+    bool carbon, plants, ph_output;
+    double carbon_half_saturation;
+    std::string expected;  // the whole of tv.wrn
+  };
+  const std::vector<Case> cases = {
+      {"inorganic carbon", true, false, false, 0.0, line + "inorganic carbon is only transported\n"},
+      {"macrophytes limited by carbon", false, true, false, 0.1,
+       line + "the macrophytes find no carbon dioxide and do not grow\n"},
+      {"both", true, true, false, 0.1,
+       line + "inorganic carbon is only transported and the macrophytes find no carbon dioxide and do not grow\n"},
+      {"both with the pH output on", true, true, true, 0.1, ""},
+      {"macrophytes that carbon does not limit", false, true, false, 0.0, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ScratchDir dir;
+    HydroCase c = resting_box({.macrophytes = 1});
+    c.days(60.0, 60.0 + 2.0 / 24.0);
+    ControlFile& f = c.control;
+    // State variables 12, 13 and 14 of this layout: oxygen, inorganic carbon, alkalinity.
+    switch_on(f, 12, 9.0);
+    if (k.carbon) {
+      switch_on(f, 13, 12.0);
+      switch_on(f, 14, 50.0);
+    }
+    if (k.plants) {
+      f.line(125, 1, data_line("MACROPHY", {"      ON"}));
+      f.line(127, 1, data_line("MAC INI", {"5.0"}));
+      f.set(128, 1, 7, fit8(k.carbon_half_saturation));
+    }
+    if (k.ph_output) f.set(96, 20, 1, "      ON");
+    c.write();
+    const std::string status = run_case_in_process();
+    ASSERT_TRUE(normal_termination(status)) << status << (exists("tv.err") ? read_file("tv.err") : "");
+    EXPECT_EQ(exists("tv.wrn") ? read_file("tv.wrn") : "", k.expected);
   }
 }
 

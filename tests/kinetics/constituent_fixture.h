@@ -21,6 +21,7 @@
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "model/end_of_step_update.h"
+#include "model/tridiagonal_solve.h"
 #include "setup/grid_fixture.h"
 #include "structures/sources_sinks.h"
 #include "transport/transport.h"
@@ -75,6 +76,10 @@ class Basin {
     KINETICS_INTERVAL = 1;
     KINETIC_RATES_ON = false;
     MACROPHYTES_ON = DERIVED_CONSTITUENTS_ON = ZOOPLANKTON_ON = false;
+    // Oxygen is simulated, so that the oxygen factors read the cells' oxygen;
+    // every declared zooplankton group counts when a test switches them on.
+    DO_ON = true;
+    ZOOPLANKTON_GROUP_ON.fill(true);
     NTRIBUTARIES_IN_STEP = NTRIBUTARIES;
     NWITHDRAWALS_IN_STEP = NWITHDRAWALS;
     DLT = 60.0;
@@ -84,7 +89,7 @@ class Basin {
          {&TRANSPORT_OLD_FIELD, &TRANSPORT_NEW_FIELD, &TRANSPORT_BOUNDARY_SOURCE, &TRANSPORT_KINETIC_SOURCE})
       a->release();
     NTRIBUTARIES_IN_STEP = NWITHDRAWALS_IN_STEP = 0;
-    CONSTITUENTS_ON = KINETICS_DUE = false;
+    CONSTITUENTS_ON = KINETICS_DUE = DO_ON = false;
   }
   Basin(const Basin&) = delete;
   Basin& operator=(const Basin&) = delete;
@@ -104,7 +109,7 @@ class Basin {
   }
 
   // What the temperature step leaves: the coefficients of every branch and
-  // the tridiagonal columns of its segments, from W, VERTICAL_MIXING_DIFFUSIVITY,
+  // the tridiagonal columns of its segments and their elimination, from W, VERTICAL_MIXING_DIFFUSIVITY,
   // LAYER_CENTRE_DISTANCE_NEW, LAYER_BOTTOM_WIDTH, CELL_AREA_NEW and DLT.
   static void temperature_columns() {
     for (int jw = 1; jw <= NWATERBODIES; ++jw)
@@ -131,6 +136,9 @@ class Basin {
             VERTICAL_TRIDIAG_UPPER(k, i) = r * a(k) * (w(k) - d(k));
             VERTICAL_TRIDIAG_DIAGONAL(k, i) = 1.0 + r * (a(k) * (d(k) + w(k)) + a(k - 1) * (d(k - 1) - w(k - 1)));
           }
+          TRIDIAGONAL_ELIMINATE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i),
+                                &VERTICAL_TRIDIAG_UPPER(1, i), KT, KBOT(i), &VERTICAL_TRIDIAG_PIVOT(1, i),
+                                &VERTICAL_TRIDIAG_MULTIPLIER(1, i));
         }
       }
   }

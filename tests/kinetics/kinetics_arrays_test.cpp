@@ -10,9 +10,9 @@
 namespace tv {
 namespace {
 
-// 10 layer x segment, 3 per algal group, 3 per epiphyton group, 1 column x layer.
+// 11 layer x segment, 3 per algal group, 3 per epiphyton group, 1 column x segment.
 int64_t kinetics_bytes(int64_t l, int64_t s, int64_t a, int64_t e) {
-  return 8 * (10 * l * s + 3 * l * s * a + 3 * l * s * e + l * l);
+  return 8 * (11 * l * s + 3 * l * s * a + 3 * l * s * e + l * s);
 }
 
 TEST(KineticsArrays, ExtentsFollowTheGridAndTheGroupCounts) {
@@ -29,7 +29,7 @@ TEST(KineticsArrays, ExtentsFollowTheGridAndTheGroupCounts) {
     const int64_t count = arrays_allocated();
     ALLOCATE_KINETICS_ARRAYS();
     EXPECT_EQ(array_bytes_allocated() - bytes0, kinetics_bytes(NLAYERS, NSEGMENTS, c.a, c.e));
-    EXPECT_EQ(arrays_allocated() - count, 17);
+    EXPECT_EQ(arrays_allocated() - count, 18);
     RELEASE_KINETICS_ARRAYS();
     EXPECT_EQ(array_bytes_allocated(), bytes0);
   }

@@ -56,9 +56,15 @@ class KineticsBranch {
     CURRENT_DOWNSTREAM_SEGMENT = segments + 1;
     DLT = 3600.0;
     DO_LIMIT = 0.0;
+    // Oxygen is simulated, so that the oxygen factors read the cells'
+    // oxygen; every declared zooplankton group counts when a test switches
+    // the zooplankton on.
+    DO_ON = true;
+    ZOOPLANKTON_GROUP_ON.fill(true);
   }
   ~KineticsBranch() {
     CONSTITUENTS_ON = false;
+    DO_ON = false;
     ZOOPLANKTON_ON = false;
     KINETIC_RATES_ON = false;
   }

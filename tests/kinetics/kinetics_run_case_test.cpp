@@ -74,7 +74,7 @@ TEST(CaseKineticsRun, RunsThatReadNoCurveOrHaveNoGroupRunClean) {
     CaseShape groups;
     std::function<void(ControlFile&)> change;
     bool multipliers;    // the four process curves are computed
-    double oxic_switch;  // of the top cell of the first segment, from its oxygen
+    double oxic_switch;  // of the top cell of the first segment: oxic where oxygen is not simulated
   };
   const std::vector<Case> cases = {
       {"a tracer and a generic constituent with blank curve cards",
@@ -85,8 +85,8 @@ TEST(CaseKineticsRun, RunsThatReadNoCurveOrHaveNoGroupRunClean) {
          f.set(98, 1, 1, "1.0").set(98, 2, 1, "1.0");
        },
        false,
-       0.0},
-      {"every group count 0", {}, [](ControlFile& f) { f.set(95, 1, 1, "      ON"); }, true, 0.0},
+       1.0},
+      {"every group count 0", {}, [](ControlFile& f) { f.set(95, 1, 1, "      ON"); }, true, 1.0},
       {"a declared CBOD group off with blank cards, ammonium and oxygen on",
        {.cbod = 1},
        [](ControlFile& f) {

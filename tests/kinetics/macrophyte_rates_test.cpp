@@ -4,6 +4,7 @@
 // coefficient of a cell with plants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kinetics/macrophyte_friction.h"
@@ -49,14 +50,23 @@ TEST(MacrophytePass, LightFollowsEachColumnDownThroughItsCells) {
   const int kt = KT, kb = KBOT(SEG);
   // 100 W/m^2 at the top, k h = 0.5: 60.6531 at the bottom, the exact mean
   // 78.6939 of the profile and the factor 78.6939 / (78.6939 + 50).
-  for (int l = KTI(SEG); l <= kb; ++l) {
-    EXPECT_NEAR(MACROPHYTE_COLUMN_LIGHT(l, kt), 60.6531, 5e-5) << l;
-    EXPECT_NEAR(MACROPHYTE_LIGHT_LIMIT(l, kt, SEG, 1), 0.611481, 5e-7) << l;
-  }
+  for (int l = KTI(SEG); l <= kb; ++l) EXPECT_NEAR(MACROPHYTE_LIGHT_LIMIT(l, kt, SEG, 1), 0.611481, 5e-7) << l;
   const double mean = (100.0 - 100.0 * std::exp(-0.5)) / 0.5;
   EXPECT_NEAR(mean, 78.6939, 5e-5);
-  // The next layer starts from the light that left the same column above.
-  EXPECT_DOUBLE_EQ(MACROPHYTE_COLUMN_LIGHT(kb, kb), MACROPHYTE_COLUMN_LIGHT(kb, kt) * std::exp(-0.5));
+  // Each layer starts from the light that left the same column above: a
+  // column rooted in layer l crosses the layers kt .. max(l, kt) and leaves
+  // its last cell with 100 exp(-0.5) per layer crossed, and the light factor
+  // of that cell comes from the light entering it.
+  ASSERT_GT(kb, kt);
+  for (int l = KTI(SEG); l <= kb; ++l) {
+    const int last = std::max(l, kt);
+    double top = 100.0;
+    for (int k = kt; k < last; ++k) top = top * std::exp(-0.5);
+    EXPECT_DOUBLE_EQ(MACROPHYTE_COLUMN_LIGHT(l, SEG), top * std::exp(-0.5)) << l;
+    const double m = (top - top * std::exp(-0.5)) / 0.5;
+    EXPECT_DOUBLE_EQ(MACROPHYTE_LIGHT_LIMIT(l, last, SEG, 1), m / (m + 50.0)) << l;
+  }
+  EXPECT_NEAR(MACROPHYTE_COLUMN_LIGHT(kt, SEG), 60.6531, 5e-5);
   // Growth is temperature x maximum rate x the smallest factor (the light here).
   EXPECT_EQ(MACROPHYTE_GROWTH(kb, kt, SEG, 1), 1.0 * (0.3 / DAY) * MACROPHYTE_LIGHT_LIMIT(kb, kt, SEG, 1));
   EXPECT_EQ(MACROPHYTE_RESPIRATION(kt, SEG, 1), 0.05 / DAY);

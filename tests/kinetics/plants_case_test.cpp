@@ -263,8 +263,9 @@ TEST(SlowPlantBalance, ThirtyDaysOfGrowingSpreadingPlantsCloseTheirBalance) {
 // solids are a conservative tracer at 1 g/m^3 in the channel, in the inflow
 // and at the head; phosphate and ammonium at 0.05 g/m^3 come in with the
 // inflow. The stands start at 5 g/m^3 in the lowest cell of each column and
-// grow to 3.3 times their mass: with a density of 100 g/m^3 the planted cells
-// keep 0.95 down to 0.88 of their water. Every balance is on. Before the
+// grow to 2.3 times their mass (they respire: without simulated oxygen the
+// water counts as oxic): with a density of 100 g/m^3 the planted cells keep
+// 0.95 down to 0.91 of their water. Every balance is on. Before the
 // boundary segments' cells followed the narrowed widths and the layer
 // changes carried the plants' growth rates, the added layer left the tracer
 // 1.8e-4 off its uniform value next to the channel's ends and the plant
@@ -355,7 +356,7 @@ TEST(SlowPlantBalance, AFilledAndDrainedChannelWithGrowingPlantsKeepsItsTracerAn
   EXPECT_EQ(with.layers, (std::vector<int>{3, 2, 3}));  // one layer added, one removed
   EXPECT_EQ(without.layers, with.layers);
   EXPECT_GT(with.plant_mass_end, 2.0 * with.plant_mass_start);  // the stands grew
-  EXPECT_LT(with.narrowest, 0.9);
+  EXPECT_LT(with.narrowest, 0.92);
   EXPECT_LT(with.plants, 1e-10);
   // The tracer, its mass, the heat and the water keep as they do without
   // plants: there the continuity of the solved surface leaves the tracer

@@ -34,7 +34,7 @@ class PlantGrid {
     // The unit's shared work arrays, where the unit does not allocate them itself.
     own_work_ = !MACROPHYTE_COLUMN_LIGHT.allocated();
     if (own_work_) {
-      MACROPHYTE_COLUMN_LIGHT.allocate(NLAYERS, NLAYERS);
+      MACROPHYTE_COLUMN_LIGHT.allocate(NLAYERS, NSEGMENTS);
       EPIPHYTON_TEMP_FACTOR.allocate(NLAYERS, NSEGMENTS, NEPIPHYTONGROUPS);
       EPIPHYTON_TEMP_RISE_FACTOR.allocate(NLAYERS, NSEGMENTS, NEPIPHYTONGROUPS);
       EPIPHYTON_TEMP_FALL_FACTOR.allocate(NLAYERS, NSEGMENTS, NEPIPHYTONGROUPS);

@@ -70,10 +70,10 @@ TEST(SedimentStep, OneLayerBasinSettlesIntoTheSediment) {
     EXPECT_NEAR(LPOM_CONCENTRATION(2, 2), 0.367752, 5e-7);
     EXPECT_NEAR(SED(2, 2), 0.632248, 5e-7);
     EXPECT_NEAR(LPOM_CONCENTRATION(2, 2) + SED(2, 2), 1.0, 1e-13);
-    // the rate follows the settled LPOM, of rate 0, only with the variable decay on
+    // only with the variable decay on the rate follows what settles: the
+    // sediment, empty at the start, holds settled LPOM of rate 0 alone
     if (variable[6] == 'O' && variable[7] == 'N') {
-      EXPECT_GT(CELL_SEDIMENT_DECAY_RATE(2, 2), 0.0);
-      EXPECT_LT(CELL_SEDIMENT_DECAY_RATE(2, 2), 0.01 * 0.08 / DAY);
+      EXPECT_EQ(CELL_SEDIMENT_DECAY_RATE(2, 2), 0.0);
     } else {
       EXPECT_EQ(CELL_SEDIMENT_DECAY_RATE(2, 2), 0.08 / DAY);
     }

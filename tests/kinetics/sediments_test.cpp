@@ -287,7 +287,7 @@ TEST(Sediments, VariableDecayRateIsTheMassWeightedMean) {
     LPOM_DECAY_RATE(1) = kl / DAY;
     RPOM_DECAY_RATE(1) = kr / DAY;
     CBOD_DECAY_RATE(2, 2, 1) = kc / DAY;
-    SED(2, 2) = c.sed;
+    SED(2, 2) = SEDIMENT_BEFORE_SETTLING(2, 2) = c.sed;  // as the step found it
     CELL_SEDIMENT_DECAY_RATE(2, 2) = k0 / DAY;
     LPOM_CONCENTRATION(2, 2) = c.lpom;
     RPOM_CONCENTRATION(2, 2) = c.rpom;
@@ -300,20 +300,37 @@ TEST(Sediments, VariableDecayRateIsTheMassWeightedMean) {
   }
 }
 
-// An empty cell of rate 0 that fills with LPOM of rate kl: the weighting
-// reads the sediment as the step has just left it, the step's own input
-// included, so the rate after n equal inputs is n/(n+1) x kl and tends to kl.
+// An empty cell of rate 0 that fills from the water (no decay, no burial):
+// the sediment's own rate weighs with the sediment as the step found it, so
+// that a cell that receives matter of one rate carries that rate from the
+// first input on, and two rates settling together give their input-weighted
+// mean. Weighted by the sediment after the step, the step's own input counted
+// twice, and the rate after n equal inputs was n/(n+1) x kl.
 TEST(Sediments, VariableDecayRateOfACellFillingFromEmpty) {
-  KineticsBranch branch(1, 1.0, {5.0});
-  const double kl = 0.2 / DAY;
-  POM_SETTLING_RATE(1) = 1.0 / DAY;
-  LPOM_DECAY_RATE(1) = kl;
-  LPOM_CONCENTRATION(2, 2) = 1.5;
-  CELL_SEDIMENT_DECAY_RATE(2, 2) = 0.0;
-  for (int n = 1; n <= 6; ++n) {
-    SEDIMENT_KINETICS();
-    VARIABLE_SEDIMENT_DECAY_RATE();
-    EXPECT_NEAR(CELL_SEDIMENT_DECAY_RATE(2, 2), n / (n + 1.0) * kl, 1e-15 * kl) << "after " << n << " steps";
+  struct Case {
+    const char* what;
+    double lpom, rpom;
+  };
+  const double kl = 0.2 / DAY, kr = 0.02 / DAY;
+  for (const Case& c : std::vector<Case>{{"LPOM alone", 1.5, 0.0}, {"LPOM and RPOM together", 1.5, 0.5}}) {
+    SCOPED_TRACE(c.what);
+    KineticsBranch branch(1, 1.0, {5.0});
+    POM_SETTLING_RATE(1) = 1.0 / DAY;
+    LPOM_DECAY_RATE(1) = kl;
+    RPOM_DECAY_RATE(1) = kr;
+    LPOM_CONCENTRATION(2, 2) = c.lpom;
+    RPOM_CONCENTRATION(2, 2) = c.rpom;
+    SED(2, 2) = 0.0;
+    CELL_SEDIMENT_DECAY_RATE(2, 2) = 0.0;
+    const double mean = (c.lpom * kl + c.rpom * kr) / (c.lpom + c.rpom);
+    for (int n = 1; n <= 10; ++n) {
+      SEDIMENT_KINETICS();
+      VARIABLE_SEDIMENT_DECAY_RATE();
+      EXPECT_GT(SED(2, 2), 0.0);
+      if (n == 1 || n == 2 || n == 10) {
+        EXPECT_NEAR(CELL_SEDIMENT_DECAY_RATE(2, 2), mean, 1e-15 * mean) << "after " << n << " inputs";
+      }
+    }
   }
 }
 

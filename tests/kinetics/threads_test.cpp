@@ -8,7 +8,9 @@
 #include <cstring>
 #include <random>
 
+#include "common/parallel_loop.h"
 #include "kinetics_fixture.h"
+#include "transport/transport.h"
 
 namespace tv {
 namespace {
@@ -106,14 +108,26 @@ struct Outputs {
     add(ZOOPLANKTON_ZOO_GRAZING);
     add(KINETIC_FLUX);
     add(COLUMN_LIGHT_EXTINCTION);
+    // The algal and macrophyte passes.
+    for (auto* a : {&ALGAL_LIGHT_LIMITATION, &ALGAL_PHOSPHORUS_LIMITATION, &ALGAL_NITROGEN_LIMITATION,
+                    &CELL_ALGAL_GROWTH_RATE, &CELL_ALGAL_RESPIRATION_RATE, &CELL_ALGAL_MORTALITY_RATE,
+                    &CELL_ALGAL_EXCRETION_RATE, &ALGAL_RATE_5, &MACROPHYTE_PHOSPHORUS_LIMIT, &MACROPHYTE_NITROGEN_LIMIT,
+                    &MACROPHYTE_RESPIRATION, &MACROPHYTE_MORTALITY})
+      add(*a);
+    add(MACROPHYTE_LIGHT_LIMIT);
+    add(MACROPHYTE_GROWTH);
+    add(MACROPHYTE_COLUMN_LIGHT);
   }
 };
 
-TEST(CellPassThreads, AnyTeamAndTheSerialFallbackGiveTheSameBits) {
-  KineticsBranch b(20, 1.0, {20.0, 16.0, 12.0, 8.0, 4.0, 2.0}, 900.0,
+// Bits compared for every team on a branch of `segments` segments; returns
+// whether a team could start on it (its cells reach the size for one).
+bool same_bits_on_every_team(int segments) {
+  KineticsBranch b(segments, 1.0, {20.0, 16.0, 12.0, 8.0, 4.0, 2.0}, 900.0,
                    {.suspended_solids = 1, .algal = 1, .cbod = 1, .macrophyte = 1, .zooplankton = 2});
   varied_state();
   KINETICS();
+  const bool team = TRANSPORT_BRANCH_CELLS() >= PARALLEL_MIN_CELLS;
   Outputs reference, run;
   const int max_levels = omp_get_max_active_levels();
   struct Team {
@@ -136,13 +150,29 @@ TEST(CellPassThreads, AnyTeamAndTheSerialFallbackGiveTheSameBits) {
     omp_set_max_active_levels(max_levels);
     (first ? reference : run).take();
     if (!first) {
-      ASSERT_EQ(run.values.size(), reference.values.size());
-      EXPECT_EQ(std::memcmp(run.values.data(), reference.values.data(), sizeof(double) * run.values.size()), 0)
-          << t.what;
+      EXPECT_EQ(run.values.size(), reference.values.size());
+      EXPECT_TRUE(run.values.size() == reference.values.size() &&
+                  std::memcmp(run.values.data(), reference.values.data(), sizeof(double) * run.values.size()) == 0)
+          << t.what << ", " << segments << " segments";
     }
     first = false;
   }
   omp_set_num_threads(1);
+  return team;
+}
+
+TEST(CellPassThreads, AnyTeamAndTheSerialFallbackGiveTheSameBits) {
+  // A branch too small for a team, and one on which a team starts.
+  EXPECT_FALSE(same_bits_on_every_team(20));
+  EXPECT_TRUE(same_bits_on_every_team(700));
+}
+
+TEST(CellPassThreads, ThePassesComputeWhatTheirCellsHold) {
+  KineticsBranch b(20, 1.0, {20.0, 16.0, 12.0, 8.0, 4.0, 2.0}, 900.0,
+                   {.suspended_solids = 1, .algal = 1, .cbod = 1, .macrophyte = 1, .zooplankton = 2});
+  varied_state();
+  KINETICS();
+  KINETIC_RATES();
   // The pass did compute: a cell of the one-layer segment, none of the empty one.
   EXPECT_GT(EXT(2, 5), 0.45);
   EXPECT_EQ(EXT(2, 9), 0.0);

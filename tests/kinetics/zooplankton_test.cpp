@@ -60,11 +60,14 @@ void grazers(bool cannibal) {
 // The cell pass on one cell 1 m deep at the given temperature multipliers
 // (rising limb, falling limb; their product is the growth factor). Every
 // zooplankton output starts at 7 so that what the pass leaves alone shows.
-Rates cell_rates(const Cell& c, bool cannibal = true, double rise = 0.8, double fall = 0.9, bool on = true) {
+// A group `off` > 0 is not simulated.
+Rates cell_rates(const Cell& c, bool cannibal = true, double rise = 0.8, double fall = 0.9, bool on = true,
+                 int off = 0) {
   KineticsBranch b(1, 1.0, {10.0}, 1000.0, {.algal = 2, .zooplankton = 2});
   omp_set_num_threads(1);
   grazers(cannibal);
   ZOOPLANKTON_ON = on;
+  if (off > 0) ZOOPLANKTON_GROUP_ON(off) = false;
   ALGAL_GROUP_ON(1) = true;
   ALGAL_LIGHT_SATURATION(1) = 75.0;
   for (auto* a : {&ZOOPLANKTON_FOOD, &ZOOPLANKTON_INGESTION, &ZOOPLANKTON_RESPIRATION, &ZOOPLANKTON_MORTALITY})
@@ -93,6 +96,23 @@ Rates cell_rates(const Cell& c, bool cannibal = true, double rise = 0.8, double 
     }
   }
   return r;
+}
+
+// A group that is not simulated, whatever its cells hold, eats nothing and
+// is food for no other group: group 2 finds half of itself alone.
+TEST(ZooplanktonRates, AGroupThatIsOffNeitherEatsNorIsEaten) {
+  const Rates r = cell_rates(Cell{.z2 = 0.4}, true, 0.8, 0.9, true, 1);
+  EXPECT_EQ(r.food[1], 0.0);
+  EXPECT_EQ(r.ingestion[1], 0.0);
+  EXPECT_EQ(r.respiration[1], 0.0);
+  EXPECT_EQ(r.mortality[1], 0.0);
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_EQ(r.algae_grazing[p][1], 0.0);
+    EXPECT_EQ(r.zoo_grazing[p][1], 0.0);
+  }
+  EXPECT_NEAR(r.food[2], 0.5 * 0.4, 1e-16);
+  EXPECT_EQ(r.zoo_grazing[1][2], 0.0);
+  EXPECT_GT(r.zoo_grazing[2][2], 0.0);
 }
 
 TEST(ZooplanktonRates, WhatAGroupIngestsIsWhatItsPreyLose) {

@@ -42,10 +42,11 @@ using namespace tv::testing;
 // buffers).
 using State = std::map<std::string, std::vector<char>>;
 
-// Set for a case whose grid has shrunk (one waterbody of one branch): the
-// cells above the surface layer and of the segments upstream of the first
-// active one hold what they held when they left the grid, which no step
-// reads, and only the cells of the active grid are compared.
+// Set for a case whose grid has shrunk (one waterbody, whose first branch
+// alone may have lost segments): the cells above the surface layer and of
+// the segments upstream of the first active one hold what they held when
+// they left the grid, which no step reads, and only the cells of the active
+// grid are compared.
 bool active_grid_only = false;
 
 template <class T, int N>
@@ -58,7 +59,7 @@ void mask_outside_grid(const Array<T, N>& a, std::vector<char>& bytes) {
       const int64_t k = e % NLAYERS + 1, i = (e / NLAYERS) % NSEGMENTS + 1;
       if (k < kt || i < cus) clear(e);
     }
-  } else if (by_layer && a.extent(2) == NBRANCHES) {
+  } else if (by_layer && (a.extent(2) == NBRANCHES || (N == 3 && a.extent(3) == NBRANCHES))) {
     for (int64_t e = 0; e < a.size(); ++e)
       if (e % NLAYERS + 1 < kt) clear(e);
   } else if (N == 1 && a.lbound(1) == 1 && a.extent(1) == NSEGMENTS) {
@@ -305,9 +306,12 @@ TEST(CaseRestartExact, EveryCaseContinuesExactlyFromItsRestartFile) {
   fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
   const auto no_plants = [](std::string& c) { replace_card_line(c, "MACROPHY      ON", "MACROPHY     OFF"); };
   const std::vector<ExactCase> cases = {
-      // Its scheduled file of day 90, after the surface has risen above the
-      // top of layer 2 and the spillway has run (the plants are left to the
-      // short span below).
+      // Its scheduled file of day 90, after the spring flood has added two
+      // surface layers over the spillway crest and the falling water has
+      // taken one of them away again, the spillway having run (the plants
+      // are left to the short span below). The cells of the removed layer
+      // keep what they held, which no step reads: the active grid is
+      // compared.
       {"the example without plants, continued from rso90.opt through the control file",
        [&] {
          write_example([&](std::string& c) {
@@ -323,7 +327,8 @@ TEST(CaseRestartExact, EveryCaseContinuesExactlyFromItsRestartFile) {
          write_file("tv_con.npt", c);
        },
        false,
-       {}},
+       {},
+       true},
       // Stopped at the step that wrote rso61.opt on its schedule, continued
       // from that file through the control file, stopped at step 37 (no
       // kinetics pass follows: every second step has one) and continued by

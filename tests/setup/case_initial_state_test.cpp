@@ -106,7 +106,7 @@ TEST(CaseInitialState, BathymetryTheGridCannotHoldEndsWithItsErrorLine) {
   ScratchDir dir;
   copy_example();
   std::string bth = read_file("bth.npt");
-  const std::size_t at = bth.find("     0.0   180.0");
+  const std::size_t at = bth.find("     0.0   208.0");
   ASSERT_NE(at, std::string::npos);
   bth.replace(at, 16, "     0.0     0.0");
   write_file("bth.npt", bth);

@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/control_scalars.h"
 #include "common/kinetic_options.h"
@@ -277,6 +279,30 @@ TEST_F(OptionWords, no_zooplankton_group_no_zooplankton) {
   EXPECT_TRUE(DO_ON);
 }
 
+// Each zooplankton group is simulated by its own word; zooplankton are on
+// when any group is.
+TEST_F(OptionWords, each_zooplankton_group_by_its_own_word) {
+  testing::DimensionTuple d;
+  d.waterbodies = 1;
+  d.branches = 1;
+  d.segments = 4;
+  d.layers = 3;
+  d.zooplankton = 2;
+  TearDown();
+  build(d);
+  CONSTITUENTS_ON = true;
+  for (int on = 0; on < 4; ++on) {
+    const bool first = on & 1, second = on & 2;
+    SCOPED_TRACE(on);
+    CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX) = first ? "      ON" : "     OFF";
+    CONSTITUENT_ACTIVE_KEYWORD(ZOOPLANKTON_FIRST_INDEX + 1) = second ? "      ON" : "     OFF";
+    DECODE_OPTION_WORDS();
+    EXPECT_EQ(bool(ZOOPLANKTON_GROUP_ON(1)), first);
+    EXPECT_EQ(bool(ZOOPLANKTON_GROUP_ON(2)), second);
+    EXPECT_EQ(ZOOPLANKTON_ON, first || second);
+  }
+}
+
 TEST_F(OptionWords, constituent_block) {
   const std::vector<Row> rows = {
       ENTITY(FLUX_OUTPUT_ON, FLUX_OUTPUT_SWITCH),
@@ -327,6 +353,27 @@ TEST_F(OptionWords, constituent_block_rules) {
   SET_START_VALUES();
   DECODE_CONSTITUENT_SWITCHES();
   EXPECT_TRUE(SUSPENDED_SOLIDS_ON);
+}
+
+// Beside dissolved solids alone, the sediment or an epiphyton group of any
+// waterbody needs the kinetic rates (the macrophytes too: a case test).
+TEST_F(OptionWords, plants_and_sediment_need_the_kinetic_rates) {
+  CONSTITUENTS_ON = true;
+  CONSTITUENT_ACTIVE_KEYWORD(DISSOLVED_SOLIDS_INDEX) = "      ON";
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> rows = {
+      {"SEDIMENT_ON", [](bool on) { SEDIMENT_ON(2) = on; }},
+      {"EPIPHYTON_ON", [](bool on) { EPIPHYTON_ON(2, 2) = on; }},
+  };
+  for (const auto& [name, set] : rows) {
+    SCOPED_TRACE(name);
+    for (bool on : {false, true}) {
+      set(on);
+      SET_START_VALUES();
+      DECODE_CONSTITUENT_SWITCHES();
+      EXPECT_EQ(KINETIC_RATES_ON, on);
+    }
+    set(false);
+  }
 }
 
 }  // namespace

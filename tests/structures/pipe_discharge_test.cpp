@@ -1,8 +1,9 @@
 // The flow through a culvert: the steady flow of a drowned pipe against the
-// solver's own steady balance, dry pipes, the internal steps and their
-// average, levels of two basins that the pipe evens out, the retry of a
-// rejected attempt, the smoothing records of culvert.wrn and the restart of a
-// pipe whose solution failed.
+// solver's own steady balance, dry pipes, an unsubmerged inlet's bound in
+// either direction, a flow that vanishes with the difference of the levels,
+// the internal steps and their average, levels of two basins that the pipe
+// evens out, the retry of a rejected attempt, the smoothing records of
+// culvert.wrn and the restart of a pipe whose solution failed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "common/control_scalars.h"
 #include "common/units.h"
 #include "model/time_step_control.h"
+#include "structures/pipe_critical_depth.h"
 #include "pipe_fixture.h"
 #include "test_support.h"
 
@@ -139,6 +141,55 @@ TEST(PipeDischarge, EndLevelsComeFromWhereTheWaterIs) {
             flow([] { PipePair::levels(103.0, 102.0); }));
 }
 
+TEST(PipeDischarge, AnUnsubmergedInletBoundsTheFlowEitherWay) {
+  // A short steep culvert (10 m, 0.5 m drop) from a shallow pool to a free
+  // outfall, and its mirror image, which drains the downstream segment
+  // through the downstream end: the flow enters through whichever end has
+  // the water and passes what that inlet lets in, no more.
+  for (double water : {0.05, 0.1, 0.5}) {
+    const double bound = INLET_CONTROL_FLOW(water, 0.5, 1.0);
+    std::vector<double> forward, backward;
+    for (bool mirrored : {false, true}) {
+      PipePair c;
+      if (mirrored) {
+        PipePair::pipe(1, -0.5, 0.0, 1.0, 10.0, 0.013, 0.5);
+        PipePair::levels(-1.5, water);
+      } else {
+        PipePair::pipe(1, 0.0, -0.5, 1.0, 10.0, 0.013, 0.5);
+        PipePair::levels(water, -1.5);
+      }
+      for (int s = 0; s < 60; ++s) {
+        PIPE_DISCHARGE(s, JDAY);
+        (mirrored ? backward : forward).push_back(QPIPE(1));
+      }
+    }
+    for (std::size_t s = 0; s < forward.size(); ++s) {
+      EXPECT_GE(forward[s], 0.0) << water << " " << s;
+      EXPECT_LE(forward[s], bound * (1.0 + 1e-15)) << water << " " << s;
+      EXPECT_NEAR(backward[s], -forward[s], 1e-9 * bound) << water << " " << s;
+    }
+    // Reached: the steep pipe would draw more.
+    EXPECT_NEAR(forward.back(), bound, 1e-15) << water;
+  }
+}
+
+TEST(PipeDischarge, TheFlowBetweenTwoPoolsVanishesWithTheirDifference) {
+  // A sloped culvert (100 m, 0.2 m drop) between two pools, neither of its
+  // ends submerged or at critical depth: the flow follows the difference of
+  // the levels, and none of the drop may add to it.
+  auto settled = [](double difference) {
+    PipePair c;
+    PipePair::pipe(1, 0.1, -0.1, 1.0, 100.0, 0.013, 0.5);
+    PipePair::levels(0.6, 0.6 - difference);
+    return settle(300);
+  };
+  const double q = settled(0.1), small = settled(1e-4);
+  EXPECT_GT(q, 0.1);
+  EXPECT_GT(small, 0.0);
+  // About sqrt(1e-4 / 0.1) = 0.03 of the flow.
+  EXPECT_LT(small, 0.1 * q);
+}
+
 TEST(PipeDischarge, InternalStepsFollowTheCourantRule) {
   // An adaptive step of 25 s in a 60 s step: 25, then the 35 s left are
   // split in two halves.
@@ -228,12 +279,13 @@ std::string culvert_file() {
   return read_file("culvert.wrn");
 }
 
-// Pipe 1 always dry, pipe 2 short, steep and nearly dry: D = 1 m, L = 10 m,
-// inverts 0 and -0.5 m, levels 0.05 and 0.0 m.
-void steep_nearly_dry_pipe() {
+// Pipe 1 always dry, pipe 2 short and steep with its inlet just drowned:
+// D = 1 m, L = 10 m, inverts 0 and -0.5 m, levels 1.05 and 0.0 m. Its first
+// solutions smooth.
+void steep_short_pipe() {
   PipePair::pipe(1, 0.0, 0.0, 0.0, 100.0, 0.013, 0.5);
   PipePair::pipe(2, 0.0, -0.5, 1.0, 10.0, 0.013, 0.5);
-  PipePair::levels(0.05, 0.0);
+  PipePair::levels(1.05, 0.0);
 }
 
 const std::string SMOOTHED_123_5 =
@@ -242,7 +294,7 @@ const std::string SMOOTHED_123_5 =
 TEST(PipeCulvertWarnings, OneRecordPerSmoothedSolutionAndTheRunGoesOn) {
   ScratchDir dir;
   PipePair c(2);
-  steep_nearly_dry_pipe();
+  steep_short_pipe();
   PIPE_DISCHARGE(0, 123.5);
   const std::string first = culvert_file();
   const int n1 = count_lines(first);
@@ -285,7 +337,7 @@ TEST(PipeCulvertWarnings, OneRecordPerSmoothedSolutionAndTheRunGoesOn) {
 TEST(PipeCulvertWarnings, LaterRecordsFollowAndASecondRunStartsAfresh) {
   ScratchDir dir;
   PipePair c(2);
-  steep_nearly_dry_pipe();
+  steep_short_pipe();
   PIPE_DISCHARGE(0, 123.5);
   const std::string first = culvert_file();
   ASSERT_FALSE(first.empty());

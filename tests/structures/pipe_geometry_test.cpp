@@ -1,7 +1,8 @@
 // The supporting numerics of the pipes: circular-segment sections against
 // their closed forms, critical depths against the published critical-flow
 // factors of a circular section, the zero-flow search's widened bracket, and
-// the LU solve of a small system with its pivot rules.
+// the inlet-control flow of a head over an inlet, and the LU solve of a small
+// system with its pivot rules.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +62,33 @@ TEST(PipeCriticalDepth, FindsTheDepthOfTheDesignChart) {
   EXPECT_NEAR(PIPE_CRITICAL_DEPTH(1.0, 1.0), 0.573, 0.001);
   // The critical depth rises with the flow.
   EXPECT_LT(PIPE_CRITICAL_DEPTH(0.01, 1.0), PIPE_CRITICAL_DEPTH(0.1, 1.0));
+}
+
+TEST(PipeInletControl, PassesTheCriticalFlowOfTheHeadLessTheEntranceLoss) {
+  struct Row {
+    double head, loss, flow;
+  };
+  // D = 1 m. Worked by hand: the depth y where y + (1 + K) A / (2 T) = H,
+  // then Q = A sqrt(g A / T); for H = 0.05 m without loss y = 0.037428 m,
+  // A = 0.009545 m^2, T = 0.379615 m, and with K = 0.5 y = 0.033257 m.
+  for (const Row& r : std::vector<Row>{{0.05, 0.0, 0.004741},
+                                       {0.10, 0.0, 0.018743},
+                                       {0.50, 0.0, 0.422101},
+                                       {0.05, 0.5, 0.003746},
+                                       {0.10, 0.5, 0.014814},
+                                       {0.50, 0.5, 0.334233},
+                                       {0.90, 0.5, 0.953650}}) {
+    EXPECT_NEAR(INLET_CONTROL_FLOW(r.head, r.loss, 1.0), r.flow, 1e-6) << r.head << " " << r.loss;
+    // Similar sections: twice the head in twice the pipe passes 2^2.5 times the flow.
+    EXPECT_NEAR(INLET_CONTROL_FLOW(2.0 * r.head, r.loss, 2.0), std::pow(2.0, 2.5) * r.flow, 1e-5) << r.head;
+  }
+  // No head, no flow; a film of water passes a film of flow.
+  EXPECT_EQ(INLET_CONTROL_FLOW(0.0, 0.5, 1.0), 0.0);
+  EXPECT_EQ(INLET_CONTROL_FLOW(-1.0, 0.5, 1.0), 0.0);
+  const double film = INLET_CONTROL_FLOW(1e-9, 0.5, 1.0);
+  EXPECT_TRUE(std::isfinite(film));
+  EXPECT_GE(film, 0.0);
+  EXPECT_LT(film, 1e-12);
 }
 
 TEST(PipeCriticalDepth, ZeroFlowWidensTheBracketAndReturnsFarAboveTheCrown) {

@@ -1,7 +1,8 @@
 // Culverts in whole runs, in process: two closed basins of one waterbody
 // joined only by a culvert even out their levels with the volume of both kept
-// to round-off, and a rejected first attempt redoes the pipe from the state
-// it had when the attempt began.
+// to round-off, a rejected first attempt redoes the pipe from the state it
+// had when the attempt began, and a basin draining through a culvert to a
+// free outfall loses no more than the culvert's inlet lets in.
 //
 // These runs need the pipe stage of the sources and sinks (the save of the
 // pipe state, PIPE_DISCHARGE and the transfer of each pipe's flow), which is
@@ -9,10 +10,13 @@
 // tests are skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,12 @@ namespace tv {
 namespace {
 
 using namespace tv::testing;
+
+// Weather without wind, so that a basin stays level.
+std::string still_weather() {
+  return "meteorology\n\n\n" + f8("0.0") + f8("10.0") + f8("5.0") + f8("0.0") + f8("0.0") + f8("5.0") + "\n" +
+         f8("99999.0") + f8("10.0") + f8("5.0") + f8("0.0") + f8("0.0") + f8("5.0") + "\n";
+}
 
 // Two branches of ten segments of 1000 m, 30 m wide, bed at 100 m: basin 1
 // (segments 2-11) at `up`, basin 2 (segments 14-23) at `down`, joined by a
@@ -55,9 +65,7 @@ struct Basins {
   void write() const {
     write_case(c);
     write_boundary_files(c.shape());
-    write_file("met1.npt", "meteorology\n\n\n" + f8("0.0") + f8("10.0") + f8("5.0") + f8("0.0") + f8("0.0") +
-                               f8("5.0") + "\n" + f8("99999.0") + f8("10.0") + f8("5.0") + f8("0.0") + f8("0.0") +
-                               f8("5.0") + "\n");
+    write_file("met1.npt", still_weather());
     write_file("el_obs.npt", observed_elevations());
     // The two basins' surfaces in place of the writer's uniform one.
     std::string bth = read_file("bth1.npt");
@@ -182,6 +190,106 @@ TEST(CasePipeRun, ARejectedFirstAttemptRedoesThePipeFromItsStart) {
   EXPECT_TRUE(std::isfinite(redone.flow[1]));
   EXPECT_GT(redone.flow[1], 0.0);
   EXPECT_EQ(redone.flow[1], fresh.flow[0]);
+}
+
+// A still basin of 2e7 m^2 (ten segments of 1000 m by 2000 m, surface at
+// 103.5 m) draining through a lateral culvert of D = 1 m, n = 0.013, K = 0.5
+// from its last segment to a free outfall: `head` of water over the inlet
+// invert, the outlet `slope` x `length` lower.
+struct Outfall {
+  ControlFile c;
+  Outfall(double length, double slope, double head) : c(shape()) {
+    c.set(5, 1, 2, "60.1");
+    c.set(8, 1, 1, "120.0");
+    const double eu = 103.5 - head, ed = eu - slope * length;
+    c.lines(29, {data_line("PIPES", {"11", "0", fixed(eu), fixed(ed), "1.0", fixed(length), "0.013", "0.5",
+                                      "     LAT"})});
+  }
+  static std::string fixed(double v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%.3f", v);
+    return b;
+  }
+  static CaseShape shape() {
+    CaseShape s;
+    s.segments_per_branch = 10;
+    s.pipes = 1;
+    return s;
+  }
+  void write() const {
+    write_case(c);
+    write_boundary_files(c.shape());
+    write_file("met1.npt", still_weather());
+    write_file("el_obs.npt", observed_elevations());
+    put_surface_inside_layer_2(c);
+    std::string bth = read_file("bth1.npt");
+    for (std::size_t p = bth.find("    30.0"); p != std::string::npos; p = bth.find("    30.0", p))
+      bth.replace(p, 8, "  2000.0");
+    write_file("bth1.npt", bth);
+  }
+};
+
+TEST(CasePipeRun, AFreeOutfallPassesNoMoreThanItsInletLetsIn) {
+  // The inlet-control flows of a 1 m pipe: the critical flow Q = A sqrt(g A / T)
+  // of the depth y where y + A / (2 T) equals the head (before any entrance
+  // loss): 0.0047 m^3/s for 5 cm, 0.0187 for 10 cm, 0.4221 for 0.5 m. The
+  // entrance loss of 0.5 lowers them to 0.0037, 0.0148 and 0.3342.
+  const double ic_5cm = 0.004741, ic_10cm = 0.018743, ic_50cm = 0.422101;
+  struct Row {
+    double length, slope, head;
+    double low, high;  // the range of the flow once settled, m^3/s
+  };
+  // Free inlets: inlet control, within what the entrance loss and the
+  // pipe's own friction take.
+  for (const Row& r : std::vector<Row>{{10.0, 0.01, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {10.0, 0.05, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {100.0, 0.02, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {100.0, 0.05, 0.05, 0.5 * ic_5cm, 1.2 * ic_5cm},
+                                       {10.0, 0.05, 0.10, 0.5 * ic_10cm, 1.2 * ic_10cm},
+                                       {100.0, 0.05, 0.10, 0.5 * ic_10cm, 1.2 * ic_10cm},
+                                       {100.0, 0.05, 0.50, 0.5 * ic_50cm, 1.2 * ic_50cm},
+                                       {10.0, 0.01, 0.50, 0.5 * ic_50cm, 1.2 * ic_50cm},
+                                       // The inlet submerged by 1 m: between the
+                                       // orifice (2.09) and the full pipe (2.59).
+                                       {100.0, 0.01, 2.00, 1.5, 3.0}}) {
+    const std::string what = "L " + std::to_string(r.length) + ", slope " + std::to_string(r.slope) + ", head " +
+                             std::to_string(r.head);
+    ScratchDir dir;
+    Outfall(r.length, r.slope, r.head).write();
+    std::vector<double> day, volume, flow;  // after each accepted step
+    const std::string status = run_case_in_process([&](RunOperations& ops) {
+      call_after(ops.end_of_step_update, [&] {
+        day.push_back(JDAY);
+        double v = 0.0;
+        for (int i = 2; i <= 11; ++i) v += ELWS(i) * 2000.0 * SEGMENT_LENGTH(i);
+        volume.push_back(v);
+        flow.push_back(QPIPE(1));
+      });
+      ops.show_run_end = [](Dialog*, const Text<72>&, int) {};
+    });
+    ASSERT_TRUE(normal_termination(status)) << what << ": " << status;
+    ASSERT_GE(day.size(), 20u) << what;
+
+    // The flow over the second half of the run is the basin's loss of water,
+    // which is what the pipe passed.
+    const std::size_t n = day.size(), h = n / 2;
+    const double q = (volume[h] - volume[n - 1]) / ((day[n - 1] - day[h]) * 86400.0);
+    double passed = 0.0;
+    for (std::size_t s = h + 1; s < n; ++s) passed += flow[s] * (day[s] - day[s - 1]) * 86400.0;
+    EXPECT_NEAR(q, passed / ((day[n - 1] - day[h]) * 86400.0), 1e-6 * q) << what;
+    EXPECT_GE(q, r.low) << what;
+    EXPECT_LE(q, r.high) << what;
+    for (std::size_t s = h + 1; s < n; ++s) EXPECT_LE(flow[s], r.high) << what << ", step " << s;
+
+    // A few smoothed solutions at most, while the pipe starts to run.
+    std::istringstream records(read_file("culvert.wrn"));
+    int count = 0;
+    for (std::string line; std::getline(records, line); ++count) {
+      ASSERT_EQ(line.rfind("water levels for culvert   1 on Julian Day ", 0), 0u) << what << ": " << line;
+      EXPECT_LE(std::stod(line.substr(43, 10)), 60.01) << what << ": " << line;
+    }
+    EXPECT_LE(count, 3) << what;
+  }
 }
 
 }  // namespace

@@ -46,31 +46,35 @@ bool same_bits(const Array<Real, 2>& a, const Array<Real, 2>& b) {
 }
 
 TEST(Threads, FluxesAndNewFieldAreTheSameOnOneAndFourThreads) {
-  for (Scheme s : {Scheme::upwind, Scheme::quickest, Scheme::ultimate}) {
-    SCOPED_TRACE(scheme_name(s));
-    Channel ch({9, 14}, 6, 100.0, 1.0, 10.0, s);
-    random_two_branches(ch);
-    Array<Real, 2> hf{"hf"}, vf{"vf"}, fresh{"fresh"};
-    for (int threads : {1, 4}) {
-      omp_set_num_threads(threads);
-      HORIZONTAL_FACE_FLUX.fill(0.0);
-      VERTICAL_FACE_FLUX.fill(0.0);
-      ch.fresh.fill(0.0);
-      // Both branches' fluxes stay in place: neither branch writes the
-      // other's faces.
-      ch.step();
-      if (threads == 1) {
-        for (auto [from, to] : {std::pair{&HORIZONTAL_FACE_FLUX, &hf}, {&VERTICAL_FACE_FLUX, &vf}, {&ch.fresh, &fresh}}) {
-          to->allocate(NLAYERS, NSEGMENTS);
-          std::memcpy(to->data(), from->data(), sizeof(double) * from->size());
+  // Two small branches, and a branch long enough for a team to start.
+  for (const std::vector<int>& branches : {std::vector<int>{9, 14}, std::vector<int>{9, 500}}) {
+    for (Scheme s : {Scheme::upwind, Scheme::quickest, Scheme::ultimate}) {
+      SCOPED_TRACE(scheme_name(s));
+      SCOPED_TRACE(branches[1]);
+      Channel ch(branches, 6, 100.0, 1.0, 10.0, s);
+      random_two_branches(ch);
+      Array<Real, 2> hf{"hf"}, vf{"vf"}, fresh{"fresh"};
+      for (int threads : {1, 4}) {
+        omp_set_num_threads(threads);
+        HORIZONTAL_FACE_FLUX.fill(0.0);
+        VERTICAL_FACE_FLUX.fill(0.0);
+        ch.fresh.fill(0.0);
+        // Both branches' fluxes stay in place: neither branch writes the
+        // other's faces.
+        ch.step();
+        if (threads == 1) {
+          for (auto [from, to] : {std::pair{&HORIZONTAL_FACE_FLUX, &hf}, {&VERTICAL_FACE_FLUX, &vf}, {&ch.fresh, &fresh}}) {
+            to->allocate(NLAYERS, NSEGMENTS);
+            std::memcpy(to->data(), from->data(), sizeof(double) * from->size());
+          }
+        } else {
+          EXPECT_TRUE(same_bits(HORIZONTAL_FACE_FLUX, hf));
+          EXPECT_TRUE(same_bits(VERTICAL_FACE_FLUX, vf));
+          EXPECT_TRUE(same_bits(ch.fresh, fresh));
         }
-      } else {
-        EXPECT_TRUE(same_bits(HORIZONTAL_FACE_FLUX, hf));
-        EXPECT_TRUE(same_bits(VERTICAL_FACE_FLUX, vf));
-        EXPECT_TRUE(same_bits(ch.fresh, fresh));
       }
+      omp_set_num_threads(1);
     }
-    omp_set_num_threads(1);
   }
 }
 

@@ -3,6 +3,7 @@
 // Restart, close requests during a run, the priority buttons and the thread
 // contract under load. Presses marked X go through the X server; states and
 // texts are read from the widgets.
+#include <cctype>
 #include <sched.h>
 #include <signal.h>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QCloseEvent>
+#include <QFontMetrics>
 
 #include "common/clock.h"
 #include "common/errors.h"
@@ -95,7 +97,12 @@ TEST_F(WindowTest, LayoutFollowsTheTemplate) {
         QString text;
         if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
         if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
-        found = found || (w->geometry() == r && text.toStdString() == c.caption);
+        const bool here = w->geometry() == r && text.toStdString() == c.caption;
+        found = found || here;
+        // A label shows its whole text in its box, in the dialog's font.
+        if (here && qobject_cast<QLabel*>(w)) {
+          EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(text), r.width()) << "a label cut short, px";
+        }
       }
       EXPECT_TRUE(found);
     }
@@ -122,6 +129,18 @@ TEST_F(WindowTest, LayoutFollowsTheTemplate) {
   EXPECT_EQ(directory->geometry().intersected(status_box->geometry()).height(),
             dialog_y_pixels(342) - dialog_y_pixels(340));
   EXPECT_GT(children.indexOf(directory), children.indexOf(status_box));
+  // Each button's accelerator letter is its own, so that Alt and the letter
+  // press that button and no other.
+  std::string letters;
+  for (const ControlTemplate& c : t.controls)
+    if (c.kind == ControlKind::button) {
+      const std::string caption = c.caption;
+      const std::size_t amp = caption.find('&');
+      ASSERT_NE(amp, std::string::npos) << caption;
+      const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
+      EXPECT_EQ(letters.find(letter), std::string::npos) << caption << " shares its letter";
+      letters += letter;
+    }
   auto* bar = qobject_cast<QProgressBar*>(window->control(control::PROGRESS));
   EXPECT_FALSE(bar->isTextVisible());
   EXPECT_EQ(bar->minimum(), 0);
@@ -410,6 +429,14 @@ TEST_F(WindowTest, PriorityButtonsSetTheModelThreadsScheduling) {
       if (!widget_enabled(*window, id)) s += std::to_string(id) + " ";
     return s;
   };
+  // Each button of a pair by its own accelerator.
+  const std::pair<const char*, const char*> keys[] = {
+      {"alt+g", "1048 "}, {"alt+h", "1045 "}, {"alt+l", "1043 "}, {"alt+w", "1044 "}};
+  for (const auto& [key, disabled] : keys) {
+    SCOPED_TRACE(key);
+    x_key(window.get(), key);
+    EXPECT_TRUE(pump_until([&] { return disabled_priorities() == disabled; }, 5.0)) << disabled_priorities();
+  }
   x_click(window->control(control::HIGH));
   x_click(window->control(control::LOWEST));
   EXPECT_EQ(disabled_priorities(), "1044 ");

@@ -1,0 +1,320 @@
+// Whole runs of sloped reservoir arms drawn down and refilled: the upper arm
+// falls dry segment by segment as the level falls and wets again as it
+// rises, the run ending normally. The days of the segment records are held
+// against the days that the arm's hypsometry gives: the level of a basin
+// whose surface area is that of its wet segments, drained and filled by the
+// flows of the run, crosses the elevations at which the layer thresholds cut
+// off or bring back each segment.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/model_arrays.h"
+#include "common/named_views.h"
+#include "common/run_state.h"
+#include "support/hydro_cases.h"
+#include "support/hydro_run.h"
+#include "test_support.h"
+
+namespace tv {
+namespace {
+
+using namespace tv::testing;
+
+// An arm of segments of 500 m on a card slope of 2e-4 (its layer faces rise
+// 0.1 m a segment upstream), layers of 1 m over a floor at 0 m at the last
+// segment in 16 layers, each segment one width over all its layers. The base
+// flow of 5 m^3/s comes in at the upstream end; a withdrawal at the last
+// segment takes it and q more while the level falls, and q more comes in
+// while it rises, so that inflow and outflow volumes match over the run.
+constexpr int NL = 16;
+constexpr double LENGTH = 500.0, SLOPE = 2.0e-4, BASE_FLOW = 5.0, START = 100.0;
+
+struct Arm {
+  std::vector<int> bottoms;    // bathymetric bottom layer of each segment of the branch
+  std::vector<double> widths;  // m
+  int min_layers = 1;
+  double level = 0.0, fall = 0.0;  // starting level and the fall, m
+  double days = 0.0;               // of the fall, and again of the rise
+};
+
+// The reservoir arm: eight upper segments whose bed rises 1.1 m a segment
+// (one layer a segment on the sloped grid) above sixteen deep ones, 100 m and
+// 300 m wide; the level falls 6 m in seven days and comes back in seven.
+Arm reservoir_arm(int min_layers) {
+  Arm a;
+  for (int i = 2; i <= 25; ++i) {
+    a.bottoms.push_back(i <= 9 ? i + 5 : 15);
+    a.widths.push_back(i <= 9 ? 100.0 : 300.0);
+  }
+  a.min_layers = min_layers;
+  a.level = 12.75;
+  a.fall = 6.0;
+  a.days = 7.0;
+  return a;
+}
+
+// The shelf: three segments on one bottom layer above five deep ones; the
+// level falls 2 m in three days and comes back in three.
+Arm shelf() {
+  Arm a;
+  for (int i = 2; i <= 9; ++i) {
+    a.bottoms.push_back(i <= 4 ? 10 : 15);
+    a.widths.push_back(i <= 4 ? 100.0 : 300.0);
+  }
+  a.level = 7.75;
+  a.fall = 2.0;
+  a.days = 3.0;
+  return a;
+}
+
+int last_segment(const Arm& a) { return static_cast<int>(a.bottoms.size()) + 1; }
+int bottom(const Arm& a, int i) { return a.bottoms[static_cast<std::size_t>(i - 2)]; }
+double width(const Arm& a, int i) { return a.widths[static_cast<std::size_t>(i - 2)]; }
+
+// Elevation of the top of layer k of segment i, m.
+double top(const Arm& a, int k, int i) {
+  const double sine = SLOPE / std::sqrt(1.0 + SLOPE * SLOPE);
+  return (NL - k) + sine * LENGTH * (last_segment(a) - i);
+}
+
+// One segment record: the day of its layer record and the segments.
+struct SegmentRecord {
+  double day;
+  std::string what;
+};
+
+// The arm as its hypsometry sees it: a level basin whose surface area is that
+// of the active segments, the surface layer and the first active segment
+// following the layer thresholds at the first active segment, where the
+// water stands lowest on its own layer faces. The water of a segment that
+// leaves goes with it; one that comes back comes with the level of the rest.
+struct Prediction {
+  std::vector<SegmentRecord> records;
+  double turn_level = 0.0, end_level = 0.0;
+};
+
+Prediction predict(const Arm& a, double q, bool fall_only = false) {
+  Prediction p;
+  const int first = 2, last = last_segment(a);
+  int kt = 2;
+  for (int i = first; i <= last; ++i) {
+    int kti = 2;
+    while (top(a, kti, i) > a.level) ++kti;
+    kt = std::max(kt, kti);
+  }
+  auto first_active = [&](int k) {
+    int n = first;
+    for (int i = first; i <= last; ++i)
+      if (bottom(a, i) - k < a.min_layers - 1) n = i + 1;
+    return n;
+  };
+  int cus = first_active(kt);
+  int deepest = 2;
+  double e = a.level;
+  const double dt = 30.0, span = a.days * 86400.0;
+  for (double t = 0.0; t < (fall_only ? span : 2.0 * span) - 0.5 * dt; t += dt) {
+    const bool falling = t < span - 0.5 * dt;
+    if (!falling && p.turn_level == 0.0) p.turn_level = e;
+    // The layer decisions of the step, taken on the level it ends with.
+    double area = 0.0;
+    for (int i = cus; i <= last; ++i) area += width(a, i) * LENGTH;
+    if (area == 0.0) {
+      // A flow that empties the arm: the run would end at its fatal stop.
+      p.turn_level = p.end_level = -1.0e9;
+      return p;
+    }
+    e += (falling ? -q : q) * dt / area;
+    const double day = START + t / 86400.0;
+    if (falling) {
+      deepest = 2;
+      for (int i = cus; i <= last; ++i) deepest = std::max(deepest, bottom(a, i));
+      while (top(a, kt, cus) - e > 0.6 && kt < deepest) {
+        ++kt;
+        const int n = first_active(kt);
+        if (n > cus)
+          p.records.push_back({day, "Subtract segments " + std::to_string(cus) + " through " + std::to_string(n - 1)});
+        cus = std::max(cus, n);
+      }
+    } else {
+      double fraction = 0.85;
+      while (top(a, kt, cus) - e < -fraction && kt != 2) {
+        --kt;
+        fraction = 0.8;
+        const int n = first_active(kt);
+        if (n < cus)
+          p.records.push_back({day, "Add segments " + std::to_string(n) + " through " + std::to_string(cus - 1)});
+        cus = std::min(cus, n);
+      }
+    }
+  }
+  if (fall_only) p.turn_level = e;
+  p.end_level = e;
+  return p;
+}
+
+// The net flow q that lowers the level by the fall in the days of the fall.
+double drawdown_flow(const Arm& a) {
+  double lo = 0.0, hi = 200.0;
+  for (int n = 0; n < 40; ++n) {
+    const double q = 0.5 * (lo + hi);
+    (a.level - predict(a, q, true).turn_level < a.fall ? lo : hi) = q;
+  }
+  return 0.5 * (lo + hi);
+}
+
+std::string series(const std::vector<std::pair<double, double>>& records) {
+  std::string t = "Series written by the tests\n\n\n";
+  for (const auto& [day, v] : records) t += fit8(day) + fit8(v) + "\n";
+  return t;
+}
+
+void write_arm(const Arm& a, double q, double dlt_max) {
+  const int n = static_cast<int>(a.bottoms.size());
+  HydroCase c = hydro_case(n, NL, 0.0, SLOPE, 0, 0, 0, 1);
+  ControlFile& f = c.control;
+  f.set(11, 1, 7, std::to_string(a.min_layers));
+  f.set(48, 1, 1, "3.0").set(50, 1, 1, std::to_string(NL - 1));
+  // Daily snapshots from the start: their records and water balances.
+  f.set(58, 1, 1, "      ON").set(58, 1, 2, "1").set(58, 1, 3, "1");
+  f.lines(59, list_lines("SNP DATE", {fit8(START)})).lines(60, list_lines("SNP FREQ", {"1.0"}));
+  f.lines(61, list_lines("SNP SEG", {std::to_string(n + 1)}));
+  c.lengths.assign(c.lengths.size(), LENGTH);
+  for (std::size_t i = 0; i < c.surface.size(); ++i) {
+    c.surface[i] = a.level;
+    if (i == 0 || i + 1 == c.surface.size()) continue;
+    for (int k = 2; k <= a.bottoms[i - 1]; ++k) c.widths[i][static_cast<std::size_t>(k - 1)] = a.widths[i - 1];
+  }
+  const double turn = START + a.days, end = START + 2.0 * a.days;
+  c.days(START, end).steps(dlt_max);
+  c.write();
+  write_file("qin_br1.npt", series({{0.0, BASE_FLOW}, {turn, BASE_FLOW + q}, {99999.0, BASE_FLOW + q}}));
+  write_file("qwd.npt", series({{0.0, BASE_FLOW + q}, {turn, BASE_FLOW}, {99999.0, BASE_FLOW}}));
+}
+
+// What a run shows: its segment records (from the snapshot file), the
+// water balances of its snapshots, and what the steps held.
+struct ArmRun {
+  std::string status, warnings;
+  std::vector<SegmentRecord> records;
+  std::vector<double> snapshot_errors;  // VOLTBR - VOLSBR of the branch at each snapshot
+  double worst_error = 0.0;             // the same after every step
+  double worst_speed = 0.0;             // m/s, active cells
+  bool finite = true, overflowed = false;
+  double start_level = 0.0, end_level = 0.0;  // at the last segment, m
+  double seconds = 0.0;
+};
+
+double level_at_last_segment() {
+  const int i = BRANCH_DOWN_SEGMENT(1);
+  return LAYER_TOP_ELEVATION(WATERBODY_SURFACE_LAYER(1), i) - Z(i) * SLOPE_COSINE(1);
+}
+
+ArmRun run_arm() {
+  ArmRun r;
+  const auto t0 = std::chrono::steady_clock::now();
+  r.status = run_case_in_process([&](RunOperations& ops) {
+    call_after(ops.initialize_model, [&] { r.start_level = level_at_last_segment(); });
+    call_after(ops.check_balances, [&] {
+      r.worst_error = std::max(r.worst_error, std::fabs(VOLTBR(1) - VOLSBR(1)));
+    });
+    call_after(ops.end_of_step_update, [&] {
+      const int kt = WATERBODY_SURFACE_LAYER(1);
+      for (int i = CUS(1) - 1; i <= BRANCH_DOWN_SEGMENT(1) + 1; ++i) {
+        r.finite = r.finite && std::isfinite(Z(i)) && std::isfinite(ELWS(i));
+        for (int k = kt; k <= KBOT(i); ++k) {
+          r.finite = r.finite && std::isfinite(U(k, i)) && std::isfinite(W(k, i)) && std::isfinite(T1(k, i)) &&
+                     std::isfinite(H1(k, i)) && std::isfinite(CELL_AREA_NEW(k, i));
+          if (i >= CUS(1) && i <= BRANCH_DOWN_SEGMENT(1)) r.worst_speed = std::max(r.worst_speed, std::fabs(U(k, i)));
+        }
+      }
+      r.end_level = level_at_last_segment();
+    });
+  });
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (exists("tv.wrn")) r.warnings = read_file("tv.wrn");
+  std::istringstream in(exists("snp1.npt") ? read_file("snp1.npt") : std::string());
+  double day = 0.0;
+  bool in_branch = false;
+  for (std::string l; std::getline(in, l);) {
+    const std::size_t at = l.find(" at Julian day = ");
+    if (l.find("*************") != std::string::npos && at != std::string::npos) {
+      day = std::stod(l.substr(at + 17));
+      continue;
+    }
+    if (l.find("*") != std::string::npos) r.overflowed = true;
+    for (const char* what : {" Add segments ", " Subtract segments "})
+      if (l.rfind(std::string(17, ' ') + what, 0) == 0) r.records.push_back({day, l.substr(18)});
+    if (l.rfind("   Branch ", 0) == 0) in_branch = true;
+    if (l.rfind("   Waterbody ", 0) == 0) in_branch = false;
+    if (in_branch && l.rfind("     Volume error             = ", 0) == 0)
+      r.snapshot_errors.push_back(std::stod(l.substr(32)));
+  }
+  return r;
+}
+
+std::string listed(const std::vector<SegmentRecord>& v) {
+  std::string t;
+  char buf[32];
+  for (const SegmentRecord& s : v) {
+    std::snprintf(buf, sizeof buf, "%9.3f ", s.day);
+    t += buf + s.what + "\n";
+  }
+  return t;
+}
+
+// The run against the arm's hypsometry: the same records in the same order,
+// each within 0.06 d of its day; the balances, the fields and the level.
+void expect_hypsometric_cycle(const Arm& a, double dlt_max, std::size_t removals) {
+  const double q = drawdown_flow(a);
+  const Prediction p = predict(a, q);
+  ASSERT_EQ(p.records.size(), 2 * removals) << listed(p.records);
+  ASSERT_NEAR(p.turn_level, a.level - a.fall, 1e-6);
+  write_arm(a, q, dlt_max);
+  const ArmRun r = run_arm();
+  // The days against the hypsometry's, for the reader of a failure.
+  const std::string days = "hypsometry:\n" + listed(p.records) + "run:\n" + listed(r.records);
+  EXPECT_TRUE(normal_termination(r.status)) << r.status << (exists("tv.err") ? read_file("tv.err") : "");
+  ASSERT_EQ(r.records.size(), p.records.size()) << days;
+  for (std::size_t n = 0; n < p.records.size(); ++n) {
+    SCOPED_TRACE(p.records[n].what);
+    EXPECT_EQ(r.records[n].what, p.records[n].what);
+    EXPECT_NEAR(r.records[n].day, p.records[n].day, 0.06) << days;
+  }
+  EXPECT_EQ(r.warnings.find("spatial change"), std::string::npos) << r.warnings;
+  EXPECT_GE(r.snapshot_errors.size(), static_cast<std::size_t>(2.0 * a.days));
+  for (double e : r.snapshot_errors) EXPECT_LT(std::fabs(e), 1000.0);
+  EXPECT_LT(r.worst_error, 1000.0);
+  EXPECT_TRUE(r.finite);
+  EXPECT_FALSE(r.overflowed);
+  EXPECT_LT(r.worst_speed, 2.0);
+  // Inflow and outflow volumes match: the level comes back, higher only by
+  // the water that returning segments bring (they come back wetter than they
+  // left), which the hypsometry holds to the millimetre.
+  EXPECT_NEAR(r.end_level, r.start_level, 0.05);
+  EXPECT_NEAR(r.end_level, p.end_level, 0.01);
+  std::printf("  %.2f s in the run; worst volume error %.3f m^3, |U| at most %.3f m/s, end level %.4f m "
+              "(hypsometry %.4f m)\n%s",
+              r.seconds, r.worst_error, r.worst_speed, r.end_level, p.end_level, days.c_str());
+}
+
+TEST(CaseSlopedArms, ReservoirArmDriesAndWetsSegmentBySegment) {
+  for (int min_layers : {1, 2}) {
+    SCOPED_TRACE("BRANCH_MIN_LAYERS " + std::to_string(min_layers));
+    ScratchDir dir;
+    expect_hypsometric_cycle(reservoir_arm(min_layers), 1200.0, min_layers == 1 ? 4 : 5);
+  }
+}
+
+TEST(CaseSlopedArms, ShelfOnOneBottomLayerLeavesAndReturnsWhole) {
+  ScratchDir dir;
+  expect_hypsometric_cycle(shelf(), 1200.0, 1);
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,2 @@
+// The output tests count heap allocations with the tests' one counter.
+#include "support/allocation_counter.cpp"

@@ -435,7 +435,9 @@ TEST_F(WindowTest, PriorityButtonsSetTheModelThreadsScheduling) {
   for (const auto& [key, disabled] : keys) {
     SCOPED_TRACE(key);
     x_key(window.get(), key);
-    EXPECT_TRUE(pump_until([&] { return disabled_priorities() == disabled; }, 5.0)) << disabled_priorities();
+    // A named capture: clang 14 cannot capture a structured binding.
+    EXPECT_TRUE(pump_until([&, &wanted = disabled] { return disabled_priorities() == wanted; }, 5.0))
+        << disabled_priorities();
   }
   x_click(window->control(control::HIGH));
   x_click(window->control(control::LOWEST));

@@ -167,7 +167,7 @@ fi
 run_ctest() { "${display[@]}" env "${test_env[@]}" ctest --output-on-failure -j"$jobs"; }
 # The sanitizer build compiles with the fuzz runs' clang where that works:
 # with the same sanitizers, its undefined-behaviour checks compile the model
-# in a quarter of GCC's time. Without it GCC builds the same tree.
+# in about a third of GCC's time. Without it GCC builds the same tree.
 sanitizer_compiler=()
 if $run_fuzz; then sanitizer_compiler=(-DCMAKE_CXX_COMPILER="$(fuzz_cxx)"); fi
 sanitizer_build() {

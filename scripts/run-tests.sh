@@ -165,8 +165,14 @@ if [ "$TV_WINDOW" = "ON" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96 -noreset")
 fi
 run_ctest() { "${display[@]}" env "${test_env[@]}" ctest --output-on-failure -j"$jobs"; }
+# The sanitizer build compiles with the fuzz runs' clang where that works:
+# with the same sanitizers, its undefined-behaviour checks compile the model
+# in about a third of GCC's time. Without it GCC builds the same tree.
+sanitizer_compiler=()
+if $run_fuzz; then sanitizer_compiler=(-DCMAKE_CXX_COMPILER="$(fuzz_cxx)"); fi
 sanitizer_build() {
-  cmake -S . -B build/asan "${gen[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON "${window_cmake_option[@]}" &&
+  cmake -S . -B build/asan "${gen[@]}" "${sanitizer_compiler[@]}" -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON \
+    "${window_cmake_option[@]}" &&
     cmake --build build/asan -j"$jobs"
 }
 

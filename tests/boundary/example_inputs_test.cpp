@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/example_restart.h"
 #include "test_support.h"
 
 namespace tv {
@@ -42,7 +43,8 @@ TEST(CaseExampleInputs, ReservoirRunsWithItsBoundaryFiles) {
 }
 
 // Meteorology, an inflow and an outflow file each cut before the end of the
-// run from 60 to 120: the run completes on the last record, with one warning.
+// run, which ends on day 100 here: the run completes on the last record, with
+// one warning.
 // The outflow file is cut after the flood release has ended: held at the
 // flood release to the end, the outlets and the spillway would draw the
 // reservoir below its surface layer.
@@ -57,6 +59,9 @@ TEST(CaseExampleInputs, BoundaryFileEndingBeforeTheEndDayLeavesItsLastRecordWith
     ScratchDir dir;
     copy_example(dir);
     write_file(name, lines_through(read_file(name), "    " + std::string(cut.last_day)));
+    std::string control = read_file("tv_con.npt");
+    example_span(control, 60.0, 100.0);
+    write_file("tv_con.npt", control);
     ProgramResult r = run_program(TV_PROGRAM);
     EXPECT_EQ(r.exit_status, 0) << name;
     EXPECT_EQ(r.output.substr(0, 32), "Executing\nNormal termination at ") << name;

@@ -169,7 +169,7 @@ TEST(FlowHeatTerms, EachFlowBooksItsHeatOnce) {
          DOWNSTREAM_HEAD_FLOW(2, 1) = 2.0;
          DOWNSTREAM_HEAD_FLOW(3, 1) = -2.0;
        },
-       [dlt] {
+       [] {
          EXPECT_DOUBLE_EQ(UPSTREAM_HEAD_HEAT_FLUX(2, 1), T2(2, 1));
          EXPECT_DOUBLE_EQ(UPSTREAM_HEAD_HEAT_FLUX(3, 1), -T2(3, 2));
          EXPECT_DOUBLE_EQ(DOWNSTREAM_HEAD_HEAT_FLUX(2, 1), 2.0 * T2(2, 4));

@@ -217,7 +217,7 @@ TEST_F(RunDriver, StepIsCutToOneSecondPastTheNextInputDay) {
   end_day = 10.0 + 2.0 / 86400.0;
   next_update_day = 10.0 + 0.25 / 86400.0;
   dlt = 3600.0;
-  ops_.initialize_model = [this, inner = ops_.initialize_model] {
+  ops_.initialize_model = [inner = ops_.initialize_model] {
     inner();
     DLT_PREVIOUS = 50.0;
     KLOC = 7;

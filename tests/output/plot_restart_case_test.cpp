@@ -1,6 +1,6 @@
 // A restarted run leaves the profile, spreadsheet, vector-plot and contour
 // files as an uninterrupted run does. The example case runs from day 60 to
-// day 120 and writes a restart file at day 90; a run restarted from it over
+// day 100 here and writes a restart file at day 90; a run restarted from it over
 // the stored files cuts each file back after day 90 and writes the rest again.
 // In the zone layout the stored zones all stay and the restarted run's zones,
 // numbered from 1, follow them.
@@ -69,6 +69,7 @@ TEST(CaseRestartPlots, RestartedRunLeavesThePlotFilesOfAnUninterruptedRun) {
       std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
     std::string control = read_file("tv_con.npt");
     example_for_exact_restart(control);
+    example_span(control, 60.0, 100.0);
     if (zone) replace_once(control, "CPL PLOT      ON       1     OFF", "CPL PLOT      ON       1      ON");
     write_file("tv_con.npt", control);
     run_once();

@@ -539,6 +539,7 @@ TEST(CaseRestart, StoppedAndRestartedRunEndsLikeAnUninterruptedOne) {
       std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
     std::string control = read_file("tv_con.npt");
     example_for_exact_restart(control);
+    example_span(control, 60.0, 91.0);
     write_file("tv_con.npt", control);
     run_operations() = default_run_operations();
     RESTART_REQUESTED = false;

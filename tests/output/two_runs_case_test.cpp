@@ -11,6 +11,7 @@
 #include "common/run_state.h"
 #include "common/units.h"
 #include "model/run_model.h"
+#include "support/example_restart.h"
 #include "test_support.h"
 
 namespace tv {
@@ -31,6 +32,10 @@ TEST(CaseTwoRuns, SecondRunInOneProcessStartsCleanAndAgrees) {
   ScratchDir dir;
   for (const auto& f : std::filesystem::directory_iterator(TV_EXAMPLES_DIR "/reservoir"))
     std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
+  // Past the restart file of day 90 and the snapshots' change of interval.
+  std::string control = read_file("tv_con.npt");
+  example_span(control, 60.0, 91.0);
+  write_file("tv_con.npt", control);
   fix_clock_for_tests(ClockReading{2026, 12, 21, 8, 0, 0, 0});
   run_operations() = default_run_operations();
   STOP_REQUESTED = false;

@@ -27,7 +27,16 @@ int64_t heap_allocations() { return allocations.load(); }
 int64_t malloc_allocations() { return mallocs.load(); }
 }  // namespace tv::testing
 
+// GCC names the address sanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define TV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(TV_ADDRESS_SANITIZER)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
 namespace {

@@ -6,6 +6,7 @@
 // it over a short span; these reduced variants keep the long runs light.)
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,15 @@ inline void example_for_exact_restart(std::string& control, bool keep_plants = f
   replace_card_line(control, "MACRO EX    0.01", "MACRO EX     0.0");
   replace_card_line(control, "EPIPHYTE      ON", "EPIPHYTE     OFF");
   if (!keep_plants) replace_card_line(control, "MACROPHY      ON", "MACROPHY     OFF");
+}
+
+// The example over a shorter span than its own of day 60 to 120, for the
+// tests whose assertions hold over any span: whole, their runs under the
+// sanitizers were the longest of the suite.
+inline void example_span(std::string& control, double start_day, double end_day) {
+  char fields[32];
+  std::snprintf(fields, sizeof fields, "%8.1f%8.1f", start_day, end_day);
+  replace_card_line(control, "TIME CON    60.0   120.0    2024", std::string("TIME CON") + fields + "    2024");
 }
 
 }  // namespace tv::testing

@@ -21,6 +21,7 @@
 #include "common/errors.h"
 #include "output/finish_run.h"
 #include "qt_window_support.h"
+#include "support/example_restart.h"
 #include "support/hydro_cases.h"
 #include "support/hydro_run.h"
 #include "window/run_status_display.h"
@@ -154,6 +155,10 @@ TEST_F(WindowTest, StartShowsExecutingAndANormalEndOffersRunAndClose) {
     SCOPED_TRACE(restart_file ? "with rso.opt" : "without rso.opt");
     ScratchDir dir;
     copy_example(dir.path());
+    // Any span shows the end: the example's first month.
+    std::string control = read_file("tv_con.npt");
+    example_span(control, 60.0, 91.0);
+    write_file("tv_con.npt", control);
     if (restart_file) write_file("rso.opt", "a restart file the probe only opens\n");
     gate.reset(5);
     gate.install(run_operations());
@@ -430,7 +435,9 @@ TEST_F(WindowTest, PriorityButtonsSetTheModelThreadsScheduling) {
   for (const auto& [key, disabled] : keys) {
     SCOPED_TRACE(key);
     x_key(window.get(), key);
-    EXPECT_TRUE(pump_until([&] { return disabled_priorities() == disabled; }, 5.0)) << disabled_priorities();
+    // A named capture: clang 14 cannot capture a structured binding.
+    EXPECT_TRUE(pump_until([&, &wanted = disabled] { return disabled_priorities() == wanted; }, 5.0))
+        << disabled_priorities();
   }
   x_click(window->control(control::HIGH));
   x_click(window->control(control::LOWEST));

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/example_restart.h"
 #include "test_support.h"
 
 namespace tv {
@@ -118,6 +119,16 @@ bool german_locale_works() {
   return command_output("LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null") == ",\n";
 }
 
+// The example's last month: from day 89 it still writes the restart files
+// of days 90 and 120.
+void copy_example_month(const fs::path& to) {
+  copy_example(to);
+  const std::string name = (to / "tv_con.npt").string();
+  std::string control = read_file(name);
+  example_span(control, 89.0, 120.0);
+  write_file(name, control);
+}
+
 // A run ends, the window stays: a close request then ends the program with
 // that run's exit status. The files are those the terminal program writes.
 TEST(CaseWindowProgram, ExitStatusIsThatOfTheLastRunAndTheFilesThoseOfTheTerminalProgram) {
@@ -131,7 +142,7 @@ TEST(CaseWindowProgram, ExitStatusIsThatOfTheLastRunAndTheFilesThoseOfTheTermina
                {"empty directory", false, {}, 1}};
   ScratchDir scratch;
   fs::create_directory("terminal");
-  copy_example("terminal");
+  copy_example_month("terminal");
   // run_program works in the current directory.
   fs::current_path(scratch.path() / "terminal");
   const int terminal_status = run_program(TV_PROGRAM).exit_status;
@@ -148,7 +159,7 @@ TEST(CaseWindowProgram, ExitStatusIsThatOfTheLastRunAndTheFilesThoseOfTheTermina
     const fs::path dir = scratch.path() / "window";
     fs::remove_all(dir);
     fs::create_directory(dir);
-    if (c.example) copy_example(dir);
+    if (c.example) copy_example_month(dir);
     const pid_t pid = start_program(TV_WINDOW_PROGRAM, dir, c.env, scratch.path() / "stderr.txt");
     ASSERT_TRUE(wait_until(window_shown, 30.0));
     if (c.example) {

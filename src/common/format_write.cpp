@@ -68,18 +68,27 @@ struct Significant {
 // the stack, so that writing a record allocates nothing for them.
 constexpr std::size_t STACK_DIGITS = 400;
 
-Significant significant(double a, int p) {
-  char stack_buf[STACK_DIGITS];
-  std::string long_buf;
-  const std::size_t size = static_cast<std::size_t>(p) + 32;
-  char* buf = stack_buf;
-  if (size > STACK_DIGITS) {
-    long_buf.assign(size, '\0');
-    buf = long_buf.data();
+// Work space of `size` characters for one conversion: on the stack up to
+// STACK_DIGITS, on the heap beyond.
+class ConversionSpace {
+ public:
+  explicit ConversionSpace(std::size_t size) : size_(size) {
+    if (size > STACK_DIGITS) heap_.assign(size, '\0');
   }
-  auto r = std::to_chars(buf, buf + size, a, std::chars_format::scientific, p - 1);
+  char* begin() { return heap_.empty() ? stack_ : heap_.data(); }
+  char* end() { return begin() + size_; }
+
+ private:
+  char stack_[STACK_DIGITS];
+  std::string heap_;
+  std::size_t size_;
+};
+
+Significant significant(double a, int p) {
+  ConversionSpace buf(static_cast<std::size_t>(p) + 32);
+  auto r = std::to_chars(buf.begin(), buf.end(), a, std::chars_format::scientific, p - 1);
   Significant s;
-  const char* c = buf;
+  const char* c = buf.begin();
   for (; c < r.ptr && *c != 'e'; ++c)
     if (*c != '.') s.digits.push_back(*c);
   if (c < r.ptr) std::from_chars(*(c + 1) == '+' ? c + 2 : c + 1, r.ptr, s.exp10);
@@ -97,16 +106,9 @@ struct Fixed {
 Fixed fixed_digits(double a, int r) {
   Fixed f;
   if (r >= 0) {
-    char stack_buf[STACK_DIGITS];
-    std::string long_buf;
-    const std::size_t size = static_cast<std::size_t>(r) + 330;
-    char* buf = stack_buf;
-    if (size > STACK_DIGITS) {
-      long_buf.assign(size, '\0');
-      buf = long_buf.data();
-    }
-    auto res = std::to_chars(buf, buf + size, a, std::chars_format::fixed, r);
-    for (const char* c = buf; c < res.ptr; ++c) {
+    ConversionSpace buf(static_cast<std::size_t>(r) + 330);
+    auto res = std::to_chars(buf.begin(), buf.end(), a, std::chars_format::fixed, r);
+    for (const char* c = buf.begin(); c < res.ptr; ++c) {
       if (*c == '.')
         f.point = static_cast<int>(f.digits.size());
       else

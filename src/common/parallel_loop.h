@@ -35,6 +35,21 @@ inline void FOR_EACH_SEGMENT(int first, int last, long cells, const Body& body) 
   }
 }
 
+// Whether body(i) is true for every i = first..last, each index run once
+// (none skipped after a false one), as FOR_EACH_SEGMENT runs them. The answer
+// is the same on a team and on the calling thread.
+template <class Body>
+inline bool ALL_SEGMENTS(int first, int last, long cells, const Body& body) {
+  bool all = true;
+  if (RUN_IN_TEAM(cells)) {
+#pragma omp parallel for schedule(static) reduction(&& : all)
+    for (int i = first; i <= last; ++i) all = body(i) && all;
+  } else {
+    for (int i = first; i <= last; ++i) all = body(i) && all;
+  }
+  return all;
+}
+
 // A phase of several loops on one team: body() on a team when
 // RUN_IN_TEAM(cells), else once on the calling thread. Inside the body, each
 // loop over segments is a FOR_EACH_SEGMENT_IN_PHASE, which shares its

@@ -49,7 +49,6 @@ void times_step(const A& from, B& to, double dlt) {
 // becomes the old one and the saved copy. On the way, whether the surface,
 // the velocities and the temperatures are all finite numbers.
 bool close_branch(int jb) {
-  bool finite = true;
   const int kt = KT;
   const int iu = BRANCH_UP_SEGMENT(jb);
   const int id = BRANCH_DOWN_SEGMENT(jb);
@@ -80,13 +79,7 @@ bool close_branch(int jb) {
     }
     return ok;
   };
-  if (RUN_IN_TEAM(COLUMN_CELLS(first, last))) {
-#pragma omp parallel for schedule(static) reduction(&& : finite)
-    for (int i = first; i <= last; ++i) finite = column(i) && finite;
-  } else {
-    for (int i = first; i <= last; ++i) finite = column(i) && finite;
-  }
-  return finite;
+  return ALL_SEGMENTS(first, last, COLUMN_CELLS(first, last), column);
 }
 
 // Step 4.2: the constituents of the branch move to the old level; the new
@@ -94,7 +87,6 @@ bool close_branch(int jb) {
 // the old level keeps them as computed. On the way, whether they and the
 // epiphyton and sediment pools are all finite numbers.
 bool close_branch_constituents(int jw, int jb) {
-  bool finite = true;
   const int kt = KT;
   // Each column's cells alone, so the columns run side by side.
   auto column = [kt, jw](int i) {
@@ -124,13 +116,7 @@ bool close_branch_constituents(int jw, int jb) {
     return ok;
   };
   const int first = BRANCH_UP_SEGMENT(jb) - 1, last = BRANCH_DOWN_SEGMENT(jb) + 1;
-  if (RUN_IN_TEAM(COLUMN_CELLS(first, last))) {
-#pragma omp parallel for schedule(static) reduction(&& : finite)
-    for (int i = first; i <= last; ++i) finite = column(i) && finite;
-  } else {
-    for (int i = first; i <= last; ++i) finite = column(i) && finite;
-  }
-  return finite;
+  return ALL_SEGMENTS(first, last, COLUMN_CELLS(first, last), column);
 }
 
 // Step 5: the macrophyte copies from which a rejected attempt starts again,

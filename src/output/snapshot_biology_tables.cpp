@@ -38,7 +38,7 @@ std::string limitation_text(double p, double n, double c, char c_letter, double 
   }
   std::string text(" ");
   text += letter;
-  text += edit_F(v, 8, 4);
+  append_F(text, v, 8, 4);
   return text;
 }
 
@@ -72,8 +72,8 @@ void column_rows(SnapshotTableLayout& t, int seg, Cell cell) {
   const int down = BRANCH_DOWN_SEGMENT(FIRST_BRANCH(t.jw));
   for (int k = t.kt; k <= KBOT(seg); ++k) {
     t.out += " ";
-    t.out += edit_I(k, 4);
-    t.out += edit_F(LAYER_CENTRE_DEPTH(k, down), 8, 2);
+    append_I(t.out, k, 4);
+    append_F(t.out, LAYER_CENTRE_DEPTH(k, down), 8, 2);
     for (int j = KTI(seg); j <= KBOT(seg); ++j) t.out += cell(j, k);
     t.out += "\n";
   }
@@ -88,13 +88,13 @@ void macrophyte_segment_tables(SnapshotTableLayout& t, int seg, int m) {
   t.page_step();
   t.date_block("    Julian Date ", " hours     Macrophyte Columns g/m^3");
   t.out += "       Segment   ";
-  t.out += edit_I(seg, 8) + "\n";
+  put(t.out, as_I(seg, 8), "\n");
   column_header(t, seg);
   column_rows(t, seg, [](int j, int k) { return MACROPHYTE_COLUMN_TEXT(k, j).str(); });
 
   // The limitation table follows on the same page, without a date.
   t.out += "       Macrophyte Limitation Segment   ";
-  t.out += edit_I(seg, 8) + "\n";
+  put(t.out, as_I(seg, 8), "\n");
   column_header(t, seg);
   // Only this segment's and group's cells are printed: they are the ones
   // blanked and rewritten.

@@ -20,7 +20,7 @@ namespace tv {
 
 void SnapshotTableLayout::page_step() {
   if (page_break) {
-    out += "1" + TITLE(1).str() + "\n";
+    put(out, "1", TITLE(1).view(), "\n");
     for (int n = 2; n <= 11; ++n) out += " " + TITLE(n).str() + "\n";
     out += "\n";
     line_count = NLAYERS - kt + 14;
@@ -33,9 +33,7 @@ void SnapshotTableLayout::date_block(std::string_view day_label, std::string_vie
   const int64_t days = whole_part(jday);
   out += "\n";
   out += " ";
-  out += MONTH_NAME.str() + " " + text_I0(GDAY) + ", " + text_I0(YEAR) + std::string(day_label) + " " +
-         text_I0(days) + " days " + edit_F((jday - static_cast<double>(days)) * 24.0, 0, 2) + std::string(title) +
-         "\n";
+  put(out, MONTH_NAME.view(), " ", as_I0(GDAY), ", ", as_I0(YEAR), std::string(day_label), " ", as_I0(days), " days ", as_F((jday - static_cast<double>(days)) * 24.0, 0, 2), std::string(title), "\n");
   out += "\n";
 }
 
@@ -49,7 +47,7 @@ void SnapshotTableLayout::layer_rows(const std::function<std::string(int, int)>&
   const int down = BRANCH_DOWN_SEGMENT(FIRST_BRANCH(jw));
   for (int k = kt; k <= deepest; ++k) {
     out += " ";
-    out += edit_I(k, 4) + edit_F(LAYER_CENTRE_DEPTH(k, down), 8, 2);
+    put(out, as_I(k, 4), as_F(LAYER_CENTRE_DEPTH(k, down), 8, 2));
     for (int p = first; p <= count; ++p) out += cell(k, p);
     out += "\n";
   }
@@ -70,15 +68,15 @@ int branch_of(int seg) {
 void surface_row(SnapshotTableLayout& t, const char* label, bool numbers, const std::function<std::string(int)>& value) {
   for (int p = t.first; p <= t.count; ++p) CELL_VALUE_TEXT(1, p) = value(t.seg(p));
   t.out += "\n";
-  t.out += std::string(label) + "\n\n";
+  put(t.out, std::string(label), "\n\n");
   if (numbers) {
     std::string s;
     for (int p = t.first; p <= t.count; ++p) s += edit_I(t.seg(p), 10);
-    t.out += (s.empty() ? "" : "  " + s) + "\n";
+    put(t.out, (s.empty() ? "" : "  " + s), "\n");
   }
   std::string s;
   for (int p = t.first; p <= t.count; ++p) s += CELL_VALUE_TEXT(1, p).str();
-  t.out += (s.empty() ? "" : std::string(numbers ? 2 : 3, ' ') + s) + "\n";
+  put(t.out, (s.empty() ? "" : std::string(numbers ? 2 : 3, ' ') + s), "\n");
 }
 
 // One layer table: the cells of every printed position from KT to the

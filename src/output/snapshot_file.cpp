@@ -25,9 +25,14 @@ namespace tv {
 
 namespace {
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-std::string I0(int64_t v) { return text_I0(v); }
-std::string deg() { return std::string(" ").append(TEMPERATURE_UNIT_TEXT.view()); }
+constexpr std::string_view BLANKS = "                                        ";
+struct Degrees {};
+// " " and the degree sign of the run, after a temperature.
+Degrees deg() { return {}; }
+void put_part(std::string& s, Degrees) {
+  s += ' ';
+  s += TEMPERATURE_UNIT_TEXT.view();
+}
 
 // "<days> days <hours> hours" of a day value: I10, " days", F6.2, " hours".
 struct DaysHours {
@@ -99,71 +104,81 @@ void inflows(std::string& s, int jw) {
   // Every tributary entry of the model, structure entries included; the
   // continuation lines of the flows and temperatures carry one decimal.
   const int n = NTRIBUTARIES_IN_STEP;
-  std::vector<std::string> segs, layers, flows, temps;
+  static FieldList segs, layers, flows, temps;
+  segs.clear();
+  layers.clear();
+  flows.clear();
+  temps.clear();
   for (int i = 1; i <= n; ++i) {
     const bool first_line = i <= 11;
-    segs.push_back(edit_I(ITR(i), 8));
-    layers.push_back(I0(TRIBUTARY_TOP_LAYER(i)) + "-" + I0(TRIBUTARY_BOTTOM_LAYER(i)));
-    flows.push_back(edit_F(QTR(i), 8, first_line ? 2 : 1));
-    temps.push_back(edit_F(TTR(i), 8, first_line ? 2 : 1));
+    append_I(segs.next(), ITR(i), 8);
+    put(layers.next(), as_I0(TRIBUTARY_TOP_LAYER(i)), '-', as_I0(TRIBUTARY_BOTTOM_LAYER(i)));
+    append_F(flows.next(), QTR(i), 8, first_line ? 2 : 1);
+    append_F(temps.next(), TTR(i), 8, first_line ? 2 : 1);
   }
   // Each layer pair is followed by two blanks, which a line's last pair does
   // not write.
-  for (size_t j = 0; j < layers.size(); ++j)
+  for (int j = 0; j < layers.size(); ++j)
     if ((j + 1) % 11 != 0 && j + 1 < layers.size()) layers[j] += "  ";
-  const std::string cont = blanks(24);
+  const std::string_view cont = BLANKS.substr(0, 24);
   s += "\n";
   s += "   Tributaries\n";
-  s += field_lines("     Segment     [ITR] =", segs, 11, cont);
-  s += field_lines("     Layer      [KTWB] = ", layers, 11, cont);
-  s += field_lines("     Inflow      [QTR] =", flows, 11, cont);
-  s += field_lines("     Temperature [TTR] =", temps, 11, cont);
+  append_field_lines(s, "     Segment     [ITR] =", segs, 11, cont);
+  append_field_lines(s, "     Layer      [KTWB] = ", layers, 11, cont);
+  append_field_lines(s, "     Inflow      [QTR] =", flows, 11, cont);
+  append_field_lines(s, "     Temperature [TTR] =", temps, 11, cont);
 }
 
 void outflows(std::string& s, int jw) {
   const int kt = WATERBODY_SURFACE_LAYER(jw);
-  const std::string cont = blanks(33);
+  const std::string_view cont = BLANKS.substr(0, 33);
+  static FieldList q, layer, flow;
+  static std::string label;
   s += "\n";
   s += " Outflows\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     if (!BRANCH_DOWNSTREAM_FLOW_BOUNDARY(jb)) continue;
-    std::vector<std::string> q;
-    for (int j = 1; j <= BRANCH_OUTLET_COUNT(jb); ++j) q.push_back(edit_F(QSTR(j, jb), 8, 2));
+    q.clear();
+    for (int j = 1; j <= BRANCH_OUTLET_COUNT(jb); ++j) append_F(q.next(), QSTR(j, jb), 8, 2);
     s += "   Structure outflows [QSTR]\n";
-    s += field_lines("     Branch " + I0(jb) + " = ", q, 11, blanks(15));
+    label.clear();
+    put(label, "     Branch ", as_I0(jb), " = ");
+    append_field_lines(s, label, q, 11, BLANKS.substr(0, 15));
     s += "\n";
     put(s, "   Total outflow [QOUT] =", as_F(BRANCH_TOTAL_OUTFLOW(jb), 8, 2), " m^3/s\n");
     s += "     Outlets\n";
-    std::vector<std::string> layer, flow;
+    layer.clear();
+    flow.clear();
     for (int k = kt; k <= KBOT(BRANCH_DOWN_SEGMENT(jb)); ++k) {
-      layer.push_back(edit_I(k, 7));
-      flow.push_back(edit_F(QOUT(k, jb), 7, 2));
+      append_I(layer.next(), k, 7);
+      append_F(flow.next(), QOUT(k, jb), 7, 2);
     }
-    s += field_lines("       Layer             [KOUT] =", layer, 12, cont);
-    s += field_lines("       Outflow (m^3/sec) [QOUT] =", flow, 12, cont);
+    append_field_lines(s, "       Layer             [KOUT] =", layer, 12, cont);
+    append_field_lines(s, "       Outflow (m^3/sec) [QOUT] =", flow, 12, cont);
   }
   if (!WITHDRAWALS_PRESENT) return;
   for (int i = 1; i <= NWITHDRAWALS_IN_STEP; ++i) {
     s += "     Withdrawals\n";
     put(s, "       Segment            [IWD] =", as_I(std::max(IWD(i), CUS(WITHDRAWAL_BRANCH(i))), 7), "\n");
     put(s, "       Outflow (m^3/sec)  [QWD] =", as_F(QWD(i), 7, 2), "\n");
-    std::vector<std::string> layer, flow;
+    layer.clear();
+    flow.clear();
     if (QWD(i) != 0.0) {
       for (int k = WD_TOP_LAYER(i); k <= WD_BOTTOM_LAYER(i); ++k) {
-        layer.push_back(edit_I(k, 7));
-        flow.push_back(edit_F(QSW(k, i), 7, 2));
+        append_I(layer.next(), k, 7);
+        append_F(flow.next(), QSW(k, i), 7, 2);
       }
     } else {
-      flow.push_back(edit_F(QWD(i), 7, 2));
+      append_F(flow.next(), QWD(i), 7, 2);
     }
-    s += field_lines("       Layer              [KWD] =", layer, 12, cont, true);
-    s += field_lines("       Outflow (m^3/sec)  [QSW] =", flow, 12, cont, QWD(i) != 0.0);
+    append_field_lines(s, "       Layer              [KWD] =", layer, 12, cont, true);
+    append_field_lines(s, "       Outflow (m^3/sec)  [QSW] =", flow, 12, cont, QWD(i) != 0.0);
   }
 }
 
-std::string concentration_line(int jc, double value) {
-  return "     " + std::string(CONSTITUENT_SHORT_NAME(jc).view().substr(0, 18)) + " =" + edit_F(value, 9, 3) + " " +
-         CONSTITUENT_OUTPUT_UNIT(jc).str() + "\n";
+void concentration_line(std::string& s, int jc, double value) {
+  put(s, "     ", CONSTITUENT_SHORT_NAME(jc).view().substr(0, 18), " =", as_F(value, 9, 3), ' ',
+      CONSTITUENT_OUTPUT_UNIT(jc).view(), '\n');
 }
 
 void inflow_concentrations(std::string& s, int jw) {
@@ -175,14 +190,14 @@ void inflow_concentrations(std::string& s, int jw) {
       put(s, "   Branch ", as_I0(jb), " [CIN]\n");
       for (int j = 1; j <= INFLOW_CONSTITUENT_COUNT(jb); ++j) {
         const int jc = INFLOW_CONSTITUENT_LIST(j, jb);
-        s += concentration_line(jc, CIN(jc, jb));
+        concentration_line(s, jc, CIN(jc, jb));
       }
     }
     if (DISTRIBUTED_TRIBUTARY_ON(jb) && DISTRIBUTED_TRIBUTARY_CONSTITUENT_COUNT(jb) > 0) {
       put(s, "   Distributed tributary ", as_I0(jb), " [CDT]\n");
       for (int j = 1; j <= DISTRIBUTED_TRIBUTARY_CONSTITUENT_COUNT(jb); ++j) {
         const int jc = DISTRIBUTED_TRIBUTARY_CONSTITUENT_LIST(j, jb);
-        s += concentration_line(jc, CDT(jc, jb));
+        concentration_line(s, jc, CDT(jc, jb));
       }
     }
   }
@@ -191,7 +206,7 @@ void inflow_concentrations(std::string& s, int jw) {
     put(s, "   Tributary ", as_I0(i), " [CTR]\n");
     for (int j = 1; j <= TRIBUTARY_CONSTITUENT_COUNT(i); ++j) {
       const int jc = TRIBUTARY_CONSTITUENT_LIST(j, i);
-      s += concentration_line(jc, CTR(jc, i));
+      concentration_line(s, jc, CTR(jc, i));
     }
   }
 }
@@ -308,15 +323,17 @@ void geometry(std::string& s, int jw) {
   put(s, "   Elevation   [ELKT] =", as_F(ELKT(jw), 10, 3), " m\n");
   s += "\n";
   s += "   Current upstream segment [CUS]\n";
-  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) s += "     Branch " + I0(jb) + " = " + I0(CUS(jb)) + "\n";
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) put(s, "     Branch ", as_I0(jb), " = ", as_I0(CUS(jb)), "\n");
 }
 
 }  // namespace
 
-std::string SNAPSHOT_BLOCK_HEAD() {
+const std::string& SNAPSHOT_BLOCK_HEAD() {
   const int jw = JW;
-  std::string s = "TARNVALE V3.6\n";
-  for (int n = 1; n <= 10; ++n) s += " " + TITLE(n).str() + "\n";
+  // The block in a buffer that keeps its room from record to record.
+  static std::string s;
+  s = "TARNVALE V3.6\n";
+  for (int n = 1; n <= 10; ++n) put(s, ' ', TITLE(n).view(), '\n');
   time_parameters(s, jw);
   meteorology(s, jw);
   inflows(s, jw);

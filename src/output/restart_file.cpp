@@ -38,10 +38,11 @@ struct RecordSizes {
   }
 };
 
-// The bytes of the file go out in blocks of this size: the items of the state
-// are copied into one block buffer of static storage and written when it is
-// full, so that a restart write costs a few system calls per megabyte and
-// allocates nothing.
+// The bytes of the file go out in blocks of this size: the small items of
+// the state are copied into one block buffer of static storage and written
+// when it is full, an array of a block or more straight from its storage, so
+// that a restart write costs a few system calls per megabyte and allocates
+// nothing.
 constexpr std::size_t RESTART_BLOCK_BYTES = 1u << 18;
 char restart_block[RESTART_BLOCK_BYTES];
 
@@ -54,6 +55,13 @@ class BlockFile {
     return fd_ >= 0;
   }
   void write(const char* p, std::size_t n) {
+    // A piece of a block or more goes out as it stands, after what the
+    // buffer holds.
+    if (n >= RESTART_BLOCK_BYTES) {
+      drain();
+      put_out(p, n);
+      return;
+    }
     while (n > 0) {
       if (used_ == RESTART_BLOCK_BYTES) drain();
       const std::size_t m = std::min(n, RESTART_BLOCK_BYTES - used_);
@@ -81,9 +89,10 @@ class BlockFile {
 
  private:
   void drain() {
-    const char* p = restart_block;
-    std::size_t n = used_;
+    put_out(restart_block, used_);
     used_ = 0;
+  }
+  void put_out(const char* p, std::size_t n) {
     while (n > 0 && !failed_) {
       const ssize_t r = ::write(fd_, p, n);
       if (r < 0 && errno == EINTR) continue;

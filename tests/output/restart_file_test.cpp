@@ -105,6 +105,31 @@ void allocate_small_model(int segments) {
   ASSOCIATE_NAMED_VIEWS();
 }
 
+// The checksum is the CRC-32 of zlib and PNG: the check value of the nine
+// digits, and over a buffer of every length up to 100 bytes and every split
+// of it into two calls, the value of the bytewise definition.
+TEST(RestartFile, ChecksumIsTheCrc32OfZlibOverAnyLengthAndSplit) {
+  EXPECT_EQ(restart_crc32(0, "123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(restart_crc32(0, "", 0), 0u);
+  auto bitwise = [](const unsigned char* b, int n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) {
+      c ^= b[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+  };
+  unsigned char buf[100];
+  uint32_t x = 12345u;
+  for (unsigned char& b : buf) b = static_cast<unsigned char>((x = x * 1103515245u + 12345u) >> 24);
+  const char* p = reinterpret_cast<const char*>(buf);
+  for (int n = 0; n <= 100; ++n) {
+    const uint32_t whole = bitwise(buf, n);
+    ASSERT_EQ(restart_crc32(0, p, n), whole) << n;
+    for (int m = 0; m <= n; ++m) ASSERT_EQ(restart_crc32(restart_crc32(0, p, m), p + m, n - m), whole) << n << " " << m;
+  }
+}
+
 TEST(RestartFile, EveryItemSurvivesAWriteAndARead) {
   ScratchDir dir;
   allocate_small_model(6);

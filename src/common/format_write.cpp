@@ -260,7 +260,8 @@ void append_I(std::string& out, int64_t v, int w, int m) {
   if (m > w && w > 0) return put_stars(out, w);
   const uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   char digits[24];
-  const int nd = (m == 0 && v == 0) ? 0 : static_cast<int>(std::to_chars(digits, digits + sizeof digits, mag).ptr - digits);
+  const int nd =
+      (m == 0 && v == 0) ? 0 : static_cast<int>(std::to_chars(digits, digits + sizeof digits, mag).ptr - digits);
   if (w == 0 && nd == 0 && m <= 0) {
     out += ' ';
     return;

@@ -96,7 +96,8 @@ void WRITE_FLUX_TABLES(int jw) {
     for (int p = 1; p <= count; ++p) {
       const int s = SNAPSHOT_OUTPUT_SEGMENTS(p, jw);
       if (!current_segment(jw, s)) continue;
-      for (int k = kt; k <= KBOT(s); ++k) set_field_text(CELL_VALUE_TEXT(k, p), as_E(KINETIC_FLUX_SUM(k, s, f) / 1000.0, 10, 3));
+      for (int k = kt; k <= KBOT(s); ++k)
+        set_field_text(CELL_VALUE_TEXT(k, p), as_E(KINETIC_FLUX_SUM(k, s, f) / 1000.0, 10, 3));
     }
 
     // A title block opens the run's first table and every table after the

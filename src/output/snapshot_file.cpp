@@ -281,7 +281,8 @@ void energy_balance(std::string& s, int jw) {
     put(s, "     Spatially integrated energy  [ESBR] = ", E158(4184.0 * ESBR(jb)), " kJ\n");
     put(s, "     Temporally integrated energy [ETBR] = ", E158(4184.3 * ETBR(jb)), " kJ\n");
     put(s, "     Energy error                        = ", E158(4184.3 * (ESBR(jb) - ETBR(jb))), " kJ\n");
-    put(s, "     Percent error                       = ", E158(percent(100.0 * (ESBR(jb) - ETBR(jb)), ESBR(jb))), " %\n");
+    put(s, "     Percent error                       = ", E158(percent(100.0 * (ESBR(jb) - ETBR(jb)), ESBR(jb))),
+        " %\n");
   }
 }
 
@@ -323,7 +324,8 @@ void geometry(std::string& s, int jw) {
   put(s, "   Elevation   [ELKT] =", as_F(ELKT(jw), 10, 3), " m\n");
   s += "\n";
   s += "   Current upstream segment [CUS]\n";
-  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) put(s, "     Branch ", as_I0(jb), " = ", as_I0(CUS(jb)), "\n");
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+    put(s, "     Branch ", as_I0(jb), " = ", as_I0(CUS(jb)), "\n");
 }
 
 }  // namespace

@@ -160,7 +160,8 @@ const std::string& PRINT_SNAPSHOT_TABLES(double jday, int count, int deepest, co
       if (!CONSTITUENT_PRINT_ON(jc, JW)) continue;
       const std::string_view format = CONSTITUENT_OUTPUT_FORMAT(jc).view();
       const double multiplier = CONSTITUENT_OUTPUT_MULTIPLIER(jc);
-      layer_table(t, "    Julian Date ", title_text(" hours   ", CONSTITUENT_LONG_NAME(jc).view()), [&](int k, int seg) {
+      const std::string_view title = title_text(" hours   ", CONSTITUENT_LONG_NAME(jc).view());
+      layer_table(t, "    Julian Date ", title, [&](int k, int seg) {
         return graph_format_text(format, CONSTITUENT_CONCENTRATION(k, seg, jc) * multiplier);
       });
     }

@@ -54,7 +54,8 @@ struct Counts {
   std::string status;
   std::string table() const {
     std::ostringstream s;
-    for (const Count& c : ops) s << c.name << ": " << c.calls << " calls, " << c.news << " news, " << c.mallocs << " mallocs\n";
+    for (const Count& c : ops)
+      s << c.name << ": " << c.calls << " calls, " << c.news << " news, " << c.mallocs << " mallocs\n";
     s << loop.name << ": " << loop.news << " news, " << loop.mallocs << " mallocs\n";
     return s.str();
   }
@@ -74,7 +75,8 @@ Counts count_loop(const std::string& threads, bool more) {
     std::filesystem::copy_file(f.path(), std::filesystem::current_path() / f.path().filename());
   std::string control = testing::read_file("tv_con.npt");
   replace_once(control, "TIME CON    60.0   120.0", "TIME CON    60.0    63.0");
-  replace_once(control, "GRID           1       2      16      14       1", "GRID           1       2      16      14" + threads);
+  replace_once(control, "GRID           1       2      16      14       1",
+               "GRID           1       2      16      14" + threads);
   replace_once(control, "RSO DATE    90.0", "RSO DATE    61.0");
   replace_once(control, "RSO FREQ    30.0", "RSO FREQ     1.0");
   if (more) {
@@ -82,8 +84,9 @@ Counts count_loop(const std::string& threads, bool more) {
     replace_once(control, "SNP FREQ    10.0     5.0", "SNP FREQ     1.0     1.0");
     replace_once(control, "VPL FREQ     5.0", "VPL FREQ     1.0");
     replace_once(control, "CPL FREQ     5.0", "CPL FREQ     1.0");
-    for (std::size_t at = control.find("HYD PRIN     OFF"); at != std::string::npos; at = control.find("HYD PRIN     OFF"))
-      control.replace(at, 16, "HYD PRIN      ON");
+    const std::string off = "HYD PRIN     OFF";
+    for (std::size_t at = control.find(off); at != std::string::npos; at = control.find(off))
+      control.replace(at, off.size(), "HYD PRIN      ON");
   }
   testing::write_file("tv_con.npt", control);
 

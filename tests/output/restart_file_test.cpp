@@ -441,6 +441,29 @@ TEST(RestartFile, FailedWriteLeavesTheEarlierFileAndNoTemporaryAndIsAModelError)
   }
 }
 
+// A disk that takes no byte of the file: the write is a model error, the
+// earlier file stays and the temporary (here a link to the full device) goes.
+TEST(RestartFile, AWriteTheDiskRefusesIsAModelErrorAndReplacesNothing) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ScratchDir dir;
+  allocate_small_model(6);
+  WRITE_RESTART("rso.opt");
+  const std::string earlier = read_file("rso.opt");
+  ASSERT_FALSE(earlier.empty());
+  std::filesystem::create_symlink("/dev/full", "rso.opt.tmp");
+  ERROR_STOP = false;
+  WRITE_RESTART("rso.opt");
+  EXPECT_TRUE(ERROR_STOP);
+  units::close_all();
+  EXPECT_EQ(read_file("tv.err"),
+            "Could not write the restart file rso.opt: the temporary file rso.opt.tmp could not be written (No space "
+            "left on device)\n");
+  EXPECT_EQ(read_file("rso.opt"), earlier);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("rso.opt.tmp")));
+  ERROR_STOP = false;
+  RELEASE_MODEL_ARRAYS();
+}
+
 // A state whose checked values are all valid for a grid of two branches of
 // one segment each (segments 1-3 and 4-6) in 4 layers, one time-step interval.
 void valid_restored_state() {

@@ -186,6 +186,9 @@ double GATE_NEXT_DAY = 0.0;
 // list order: every active one except those named AGE. An empty list means no
 // such file is read.
 std::vector<int32_t> head_profile_constituents;
+// The values of one day's group of head profiles, one list per constituent,
+// kept from group to group.
+std::vector<std::vector<double>> head_profile_values;
 
 // The record just read; its values are handed over only once it is whole.
 InputRecord record;
@@ -241,7 +244,7 @@ void refuse_negative_values(int32_t unit, RecordLayout layout, NameList names) {
         const std::size_t line = over_lines ? j / VALUES_PER_LINE : 0;
         const int field = static_cast<int>(over_lines ? j % VALUES_PER_LINE : j);
         const int first = record_value_column(field);
-        const std::string& text = line < record.lines.size() ? record.lines[line] : record.first_line;
+        const std::string& text = line < record.line_count ? record.lines[line] : record.first_line;
         raise_input_error(file_on(unit).path(), record.line_number + static_cast<int>(line), first, first + 7, name,
                           v.what, field_text(text, first, 8));
       }
@@ -468,7 +471,8 @@ bool read_profile_group(const HeadSide& s, int32_t jb, AtEnd at_end_first, std::
                         double& group_day, double last_day) {
   const int n = profile_values(s, jb);
   UnitFile& f = file_on(s.concentration_unit(jb));
-  std::vector<std::vector<double>> profiles;
+  std::vector<std::vector<double>>& profiles = head_profile_values;
+  profiles.resize(head_profile_constituents.size());
   double day = 0.0;
   for (std::size_t p = 0; p < head_profile_constituents.size(); ++p) {
     const AtEnd at_end = p == 0 ? at_end_first : AtEnd::inside_group;
@@ -481,7 +485,7 @@ bool read_profile_group(const HeadSide& s, int32_t jb, AtEnd at_end_first, std::
     // The file's very first record: the run must not start before it.
     if (p == 0 && at_end_first == AtEnd::first_record) refuse_start_before_first_record(f, day_name);
     day = record.day;
-    profiles.push_back(record.values);
+    profiles[p].assign(record.values.begin(), record.values.end());
   }
   group_day = day;
   for (std::size_t p = 0; p < head_profile_constituents.size(); ++p) {
@@ -1381,7 +1385,9 @@ void RELEASE_INPUT_ARRAYS() {
 #undef TV_RELEASE_WORK_ARRAY
   head_profile_constituents.clear();
   head_profile_constituents.shrink_to_fit();
+  head_profile_values = std::vector<std::vector<double>>();
   record = InputRecord();
+  RELEASE_INPUT_RECORD_BUFFERS();
 }
 
 }  // namespace tv

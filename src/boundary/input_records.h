@@ -45,7 +45,11 @@ struct InputRecord {
   // every line of the record, the first one first.
   int line_number = 0;
   std::string first_line;
+  // lines[0 .. line_count - 1] are the record's; the strings beyond are room
+  // kept from longer records, so that reading a record allocates nothing once
+  // the buffers have grown to the file's longest record.
   std::vector<std::string> lines;
+  std::size_t line_count = 0;
 };
 
 // Column of the first field that holds value j (0-based) of a record's first line.
@@ -66,6 +70,9 @@ UnitFile& open_input_series(int unit, const Text<72>& name, std::string_view nam
 bool read_input_record(UnitFile& f, RecordLayout layout, int nvalues, std::string_view day_name,
                        std::span<const std::string_view> value_names, InputRecord& rec,
                        AtEnd at_end = AtEnd::ends_file);
+
+// Release the buffers that the reading of records keeps from call to call.
+void RELEASE_INPUT_RECORD_BUFFERS();
 
 // The one warning of a file that ended before the run: its last record, of day
 // last_day, stays in force.

@@ -25,97 +25,117 @@ namespace tv {
 
 namespace {
 
-std::string stars(int w) {
+// w asterisks (one for the minimal width) appended for a value that does not
+// fit its field.
+void put_stars(std::string& out, int w) {
   ++TEXT_FIELD_OVERFLOWS;
-  return std::string(static_cast<std::size_t>(w > 0 ? w : 1), '*');
+  out.append(static_cast<std::size_t>(w > 0 ? w : 1), '*');
 }
 
-// s right-justified in w columns, or w asterisks when it does not fit; w = 0
-// keeps s as it stands (the minimal-width forms).
-std::string justify(const std::string& s, int w) {
-  if (w <= 0) return s;
-  const std::size_t width = static_cast<std::size_t>(w);
-  if (s.size() > width) return stars(w);
-  return std::string(width - s.size(), ' ') + s;
+// The text appended from `start` on, right-justified in w columns, or w
+// asterisks in its place when it does not fit; w = 0 keeps it as it stands
+// (the minimal-width forms).
+void justify_from(std::string& out, std::size_t start, int w) {
+  if (w <= 0) return;
+  const std::size_t width = static_cast<std::size_t>(w), n = out.size() - start;
+  if (n > width) {
+    out.resize(start);
+    put_stars(out, w);
+    return;
+  }
+  out.insert(start, width - n, ' ');
 }
 
 // Inf and NaN as GNU Fortran writes them in a real field of width w.
-std::string infinity_or_nan(double v, int w) {
+void put_infinity_or_nan(std::string& out, double v, int w) {
   const bool negative = std::signbit(v);
-  std::string s;
+  std::string_view s;
   if (std::isnan(v)) {
-    if (w != 0 && w < 3) return stars(w);
+    if (w != 0 && w < 3) return put_stars(out, w);
     s = "NaN";
   } else if (w == 0) {
     s = negative ? "-Inf" : "Inf";
   } else if (negative) {
-    if (w < 4) return stars(w);
+    if (w < 4) return put_stars(out, w);
     s = w >= 9 ? "-Infinity" : "-Inf";
   } else {
-    if (w < 3) return stars(w);
+    if (w < 3) return put_stars(out, w);
     s = w >= 8 ? "Infinity" : "Inf";
   }
-  return justify(s, w);
+  const std::size_t start = out.size();
+  out.append(s);
+  justify_from(out, start, w);
 }
-
-// Significant digits of a >= 0 rounded to p >= 1 digits: a = d.ddd x 10^exp10.
-struct Significant {
-  std::string digits;
-  int exp10 = 0;
-};
 
 // The conversions of the fields of ordinary width write into work space on
 // the stack, so that writing a record allocates nothing for them.
 constexpr std::size_t STACK_DIGITS = 400;
 
-// Work space of `size` characters for one conversion: on the stack up to
-// STACK_DIGITS, on the heap beyond.
-class ConversionSpace {
+// A digit string in work space on the stack up to STACK_DIGITS characters,
+// on the heap beyond: the significant digits of a value (with exp10: a =
+// d.ddd x 10^exp10), or its digits rounded at some decimals (with point: the
+// number of digits before the decimal point; the string may hold fewer
+// digits than that when rounding left of the point: the missing ones are
+// zeros).
+class Digits {
  public:
-  explicit ConversionSpace(std::size_t size) : size_(size) {
-    if (size > STACK_DIGITS) heap_.assign(size, '\0');
+  // Room for `size` characters; the digits are gone.
+  char* room(std::size_t size) {
+    n_ = 0;
+    if (size > STACK_DIGITS) {
+      heap_.assign(size, '\0');
+      return heap_.data();
+    }
+    heap_.clear();
+    return stack_;
   }
-  char* begin() { return heap_.empty() ? stack_ : heap_.data(); }
-  char* end() { return begin() + size_; }
+  const char* data() const { return heap_.empty() ? stack_ : heap_.data(); }
+  int size() const { return n_; }
+  void set_size(int n) { n_ = n; }
+  // The digit at position i (zeros outside the string).
+  char at(int i) const { return i >= 0 && i < n_ ? data()[i] : '0'; }
+
+  int exp10 = 0;
+  int point = 0;
 
  private:
   char stack_[STACK_DIGITS];
   std::string heap_;
-  std::size_t size_;
+  int n_ = 0;
 };
 
-Significant significant(double a, int p) {
-  ConversionSpace buf(static_cast<std::size_t>(p) + 32);
-  auto r = std::to_chars(buf.begin(), buf.end(), a, std::chars_format::scientific, p - 1);
-  Significant s;
-  const char* c = buf.begin();
+// Significant digits of a >= 0 rounded to p >= 1 digits.
+void significant(double a, int p, Digits& s) {
+  const std::size_t size = static_cast<std::size_t>(p) + 32;
+  char* buf = s.room(size);
+  auto r = std::to_chars(buf, buf + size, a, std::chars_format::scientific, p - 1);
+  // The digits in place: the point after the first one is dropped.
+  int n = 0;
+  char* c = buf;
   for (; c < r.ptr && *c != 'e'; ++c)
-    if (*c != '.') s.digits.push_back(*c);
+    if (*c != '.') buf[n++] = *c;
+  s.set_size(n);
+  s.exp10 = 0;
   if (c < r.ptr) std::from_chars(*(c + 1) == '+' ? c + 2 : c + 1, r.ptr, s.exp10);
-  return s;
 }
 
-// a >= 0 rounded at r decimals as a digit string and the number of its digits
-// before the decimal point (the string may hold fewer digits than that when
-// r < 0: the missing ones are zeros).
-struct Fixed {
-  std::string digits;
-  int point = 0;
-};
-
-Fixed fixed_digits(double a, int r) {
-  Fixed f;
+// a >= 0 rounded at r decimals.
+void fixed_digits(double a, int r, Digits& f) {
+  f.point = 0;
   if (r >= 0) {
-    ConversionSpace buf(static_cast<std::size_t>(r) + 330);
-    auto res = std::to_chars(buf.begin(), buf.end(), a, std::chars_format::fixed, r);
-    for (const char* c = buf.begin(); c < res.ptr; ++c) {
+    const std::size_t size = static_cast<std::size_t>(r) + 330;
+    char* buf = f.room(size);
+    auto res = std::to_chars(buf, buf + size, a, std::chars_format::fixed, r);
+    int n = 0;
+    for (const char* c = buf; c < res.ptr; ++c) {
       if (*c == '.')
-        f.point = static_cast<int>(f.digits.size());
+        f.point = n;
       else
-        f.digits.push_back(*c);
+        buf[n++] = *c;
     }
-    if (r == 0) f.point = static_cast<int>(f.digits.size());
-    return f;
+    f.set_size(n);
+    if (r == 0) f.point = n;
+    return;
   }
   // Rounding left of the decimal point (a negative scale factor on F): round
   // the exact expansion by hand, ties to even. A double has at most 1074
@@ -133,8 +153,9 @@ Fixed fixed_digits(double a, int r) {
   // Digits kept of the whole part; the value is 0.kept x 10^point, and the
   // digits left of the point that are not kept are zeros.
   const int keep = static_cast<int>(whole.size()) + r;
+  f.room(0);
   f.point = static_cast<int>(whole.size());
-  if (keep < 0) return f;  // below a tenth of the rounding unit: zero
+  if (keep < 0) return;  // below a tenth of the rounding unit: zero
   std::string kept = whole.substr(0, static_cast<std::size_t>(keep));
   const std::string dropped = whole.substr(static_cast<std::size_t>(keep)) + rest;
   bool up = false;
@@ -154,109 +175,134 @@ Fixed fixed_digits(double a, int r) {
       ++f.point;
     }
   }
-  f.digits = kept;
-  return f;
-}
-
-// The digit at position i of a fixed digit string (zeros outside it).
-char digit_at(const Fixed& f, int i) {
-  return i >= 0 && i < static_cast<int>(f.digits.size()) ? f.digits[static_cast<std::size_t>(i)] : '0';
+  const int point = f.point;
+  char* d = f.room(kept.size());
+  std::memcpy(d, kept.data(), kept.size());
+  f.set_size(static_cast<int>(kept.size()));
+  f.point = point;
 }
 
 // The exponent part of E and ES: with e digits and the letter, or without e
 // two digits and the letter, three without the letter, and beyond that none.
-bool exponent_text(int x, int e, std::string& out) {
+// Its length, or -1 when the exponent cannot be written.
+int exponent_length(int x, int e) {
+  const int ax = x < 0 ? -x : x;
+  int nd = 1;
+  for (int t = ax; t >= 10; t /= 10) ++nd;
+  if (e > 0) return nd > e ? -1 : 2 + e;
+  if (ax <= 99) return 4;
+  if (ax <= 999) return 4;
+  return -1;
+}
+void append_exponent_text(std::string& out, int x, int e) {
   const int ax = x < 0 ? -x : x;
   const char sign = x < 0 ? '-' : '+';
-  std::string digits = std::to_string(ax);
+  char digits[12];
+  const int nd = static_cast<int>(std::to_chars(digits, digits + sizeof digits, ax).ptr - digits);
   if (e > 0) {
-    if (static_cast<int>(digits.size()) > e) return false;
-    out = std::string("E") + sign + std::string(static_cast<std::size_t>(e) - digits.size(), '0') + digits;
-    return true;
-  }
-  if (ax <= 99) {
-    out = std::string("E") + sign + (ax < 10 ? "0" : "") + digits;
-  } else if (ax <= 999) {
-    out = std::string(1, sign) + digits;
+    out += 'E';
+    out += sign;
+    out.append(static_cast<std::size_t>(e - nd), '0');
+  } else if (ax <= 99) {
+    out += 'E';
+    out += sign;
+    if (ax < 10) out += '0';
   } else {
-    return false;
+    out += sign;
   }
-  return true;
+  out.append(digits, static_cast<std::size_t>(nd));
 }
 
-// Ew.d (and ESw.d with es set) of a finite value, scale factor k.
-std::string edit_exponent(double v, int w, int d, int e, int k, bool es) {
-  if (!std::isfinite(v)) return infinity_or_nan(v, w);
-  if (w <= 0 || d < 0) return stars(w);
+// Ew.d (and ESw.d with es set), scale factor k.
+void put_exponent(std::string& out, double v, int w, int d, int e, int k, bool es) {
+  if (!std::isfinite(v)) return put_infinity_or_nan(out, v, w);
+  if (w <= 0 || d < 0) return put_stars(out, w);
   int p;  // significant digits written
   if (es) {
     p = d + 1;
   } else if (k <= 0) {
-    if (k <= -d) return stars(w);  // no digit left: not a valid scale for E
+    if (k <= -d) return put_stars(out, w);  // no digit left: not a valid scale for E
     p = d + k;
   } else {
-    if (k > d + 1) return stars(w);
+    if (k > d + 1) return put_stars(out, w);
     p = d + 1;
   }
   const double a = std::fabs(v);
-  const Significant s = significant(a, p);
+  Digits s;
+  significant(a, p, s);
   const int lead = es ? 1 : (k > 0 ? k : 0);  // digits before the point
   int x = 0;
   if (a != 0.0) x = es ? s.exp10 : s.exp10 + 1 - k;
-  std::string exp;
-  if (!exponent_text(x, e, exp)) return stars(w);
-  std::string mantissa;
-  bool optional_zero = false;
+  const int ne = exponent_length(x, e);
+  if (ne < 0) return put_stars(out, w);
+  const bool negative = std::signbit(v);
+  const std::size_t start = out.size();
+  if (negative) out += '-';
   if (lead > 0) {
-    mantissa = s.digits.substr(0, static_cast<std::size_t>(lead)) + "." + s.digits.substr(static_cast<std::size_t>(lead));
+    out.append(s.data(), static_cast<std::size_t>(lead));
+    out += '.';
+    out.append(s.data() + lead, static_cast<std::size_t>(s.size() - lead));
   } else {
-    mantissa = "." + std::string(static_cast<std::size_t>(-k), '0') + s.digits;
-    optional_zero = true;
+    // The optional zero before the point is written where the field has room.
+    const int length = (negative ? 1 : 0) + 1 + (-k) + s.size() + ne;
+    if (length < w) out += '0';
+    out += '.';
+    out.append(static_cast<std::size_t>(-k), '0');
+    out.append(s.data(), static_cast<std::size_t>(s.size()));
   }
-  const std::string sign = std::signbit(v) ? "-" : "";
-  std::string text = sign + mantissa + exp;
-  if (optional_zero && static_cast<int>(text.size()) < w) text = sign + "0" + mantissa + exp;
-  return justify(text, w);
+  append_exponent_text(out, x, e);
+  justify_from(out, start, w);
 }
 
 }  // namespace
 
-std::string edit_I(int64_t v, int w, int m) {
-  if (m > w && w > 0) return stars(w);
+void append_I(std::string& out, int64_t v, int w, int m) {
+  if (m > w && w > 0) return put_stars(out, w);
   const uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  std::string digits = (m == 0 && v == 0) ? std::string() : std::to_string(mag);
-  if (m > 0 && static_cast<int>(digits.size()) < m)
-    digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
-  std::string s = (v < 0 ? "-" : "") + digits;
-  if (w == 0 && s.empty()) return " ";
-  return justify(s, w);
+  char digits[24];
+  const int nd =
+      (m == 0 && v == 0) ? 0 : static_cast<int>(std::to_chars(digits, digits + sizeof digits, mag).ptr - digits);
+  if (w == 0 && nd == 0 && m <= 0) {
+    out += ' ';
+    return;
+  }
+  const std::size_t start = out.size();
+  if (v < 0) out += '-';
+  if (m > nd) out.append(static_cast<std::size_t>(m - nd), '0');
+  out.append(digits, static_cast<std::size_t>(nd));
+  justify_from(out, start, w);
 }
 
-std::string edit_F(double v, int w, int d, int scale) {
-  if (!std::isfinite(v)) return infinity_or_nan(v, w);
-  if (w < 0 || d < 0) return stars(w);
+void append_F(std::string& out, double v, int w, int d, int scale) {
+  if (!std::isfinite(v)) return put_infinity_or_nan(out, v, w);
+  if (w < 0 || d < 0) return put_stars(out, w);
   // Digits of |v| x 10^scale rounded at d decimals: round |v| at d + scale
   // decimals and move the decimal point, so the scaling itself is exact.
-  const Fixed f = fixed_digits(std::fabs(v), d + scale);
+  Digits f;
+  fixed_digits(std::fabs(v), d + scale, f);
   const int point = f.point + scale;
-  std::string whole;
-  for (int i = 0; i < point; ++i) {
-    char c = digit_at(f, i);
-    if (!(whole.empty() && c == '0')) whole.push_back(c);
-  }
-  std::string frac;
-  for (int i = point; i < point + d; ++i) frac.push_back(digit_at(f, i));
-  const std::string sign = std::signbit(v) ? "-" : "";
-  std::string text = sign + whole + "." + frac;
+  int first = 0;  // the first digit of the whole part written: no leading zeros
+  while (first < point && f.at(first) == '0') ++first;
+  const int whole = point > first ? point - first : 0;
+  const bool negative = std::signbit(v);
   // A zero whole part: its 0 is written when the field has room, always in
   // the minimal width F0.d, and always when there are no decimals.
-  if (whole.empty() && (w == 0 || d == 0 || static_cast<int>(text.size()) < w)) text = sign + "0." + frac;
-  return justify(text, w);
+  const int length = (negative ? 1 : 0) + whole + 1 + d;
+  const bool zero = whole == 0 && (w == 0 || d == 0 || length < w);
+  const std::size_t start = out.size();
+  if (negative) out += '-';
+  if (zero) out += '0';
+  for (int i = first; i < point; ++i) out += f.at(i);
+  out += '.';
+  for (int i = point; i < point + d; ++i) out += f.at(i);
+  justify_from(out, start, w);
 }
 
-std::string edit_E(double v, int w, int d, int e, int scale) { return edit_exponent(v, w, d, e, scale, false); }
+void append_E(std::string& out, double v, int w, int d, int e, int scale) {
+  put_exponent(out, v, w, d, e, scale, false);
+}
 
-std::string edit_ES(double v, int w, int d, int e) { return edit_exponent(v, w, d, e, 0, true); }
+void append_ES(std::string& out, double v, int w, int d, int e) { put_exponent(out, v, w, d, e, 0, true); }
 
 namespace {
 
@@ -305,29 +351,76 @@ int g_fixed_decimals(double a, int d) {
 
 }  // namespace
 
-std::string edit_G(double v, int w, int d, int e, int scale) {
-  if (!std::isfinite(v)) return infinity_or_nan(v, w);
-  if (w <= 0 || d <= 0) return stars(w);
+void append_G(std::string& out, double v, int w, int d, int e, int scale) {
+  if (!std::isfinite(v)) return put_infinity_or_nan(out, v, w);
+  if (w <= 0 || d <= 0) return put_stars(out, w);
   const int n = e > 0 ? e + 2 : 4;  // trailing blanks of the fixed form
   const double a = std::fabs(v);
   const int fd = a == 0.0 ? d - 1 : g_fixed_decimals(a, d);
-  if (fd < 0) return edit_exponent(v, w, d, e, scale, false);
-  if (w - n <= 0) return stars(w);
-  const std::string f = edit_F(v, w - n, fd, 0);
-  if (f[0] == '*') return stars(w);
-  return f + std::string(static_cast<std::size_t>(n), ' ');
+  if (fd < 0) return put_exponent(out, v, w, d, e, scale, false);
+  if (w - n <= 0) return put_stars(out, w);
+  const std::size_t start = out.size();
+  append_F(out, v, w - n, fd, 0);
+  if (out[start] == '*') {
+    out.resize(start);
+    return put_stars(out, w);
+  }
+  out.append(static_cast<std::size_t>(n), ' ');
 }
 
-std::string edit_A(std::string_view s, int w) {
-  if (w < 0) return std::string(s);
+void append_A(std::string& out, std::string_view s, int w) {
+  if (w < 0) {
+    out.append(s);
+    return;
+  }
   const std::size_t width = static_cast<std::size_t>(w);
-  if (s.size() >= width) return std::string(s.substr(0, width));
-  return std::string(width - s.size(), ' ') + std::string(s);
+  if (s.size() >= width) {
+    out.append(s.substr(0, width));
+    return;
+  }
+  out.append(width - s.size(), ' ');
+  out.append(s);
 }
 
+void append_L(std::string& out, bool v, int w) {
+  out.append(w > 1 ? static_cast<std::size_t>(w - 1) : 0, ' ');
+  out += v ? 'T' : 'F';
+}
+
+std::string edit_I(int64_t v, int w, int m) {
+  std::string s;
+  append_I(s, v, w, m);
+  return s;
+}
+std::string edit_F(double v, int w, int d, int scale) {
+  std::string s;
+  append_F(s, v, w, d, scale);
+  return s;
+}
+std::string edit_E(double v, int w, int d, int e, int scale) {
+  std::string s;
+  append_E(s, v, w, d, e, scale);
+  return s;
+}
+std::string edit_ES(double v, int w, int d, int e) {
+  std::string s;
+  append_ES(s, v, w, d, e);
+  return s;
+}
+std::string edit_G(double v, int w, int d, int e, int scale) {
+  std::string s;
+  append_G(s, v, w, d, e, scale);
+  return s;
+}
+std::string edit_A(std::string_view s, int w) {
+  std::string t;
+  append_A(t, s, w);
+  return t;
+}
 std::string edit_L(bool v, int w) {
-  const std::size_t pad = w > 1 ? static_cast<std::size_t>(w - 1) : 0;
-  return std::string(pad, ' ') + (v ? "T" : "F");
+  std::string s;
+  append_L(s, v, w);
+  return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -339,26 +432,31 @@ namespace {
 // A real(8) item: 17 significant digits in a G-style field of 25 columns:
 // fixed form in 20 columns and 5 blanks when the rounded value lies in
 // [0.1, 1e17), otherwise one digit before the point and a three-digit exponent.
-std::string list_real(double v) {
-  if (!std::isfinite(v)) return infinity_or_nan(v, 25);
+void append_list_real(std::string& out, double v) {
+  if (!std::isfinite(v)) return put_infinity_or_nan(out, v, 25);
   const double a = std::fabs(v);
   int fd;
   if (a == 0.0) {
     fd = 16;
   } else {
-    const int x = significant(a, 17).exp10 + 1;
+    Digits s;
+    significant(a, 17, s);
+    const int x = s.exp10 + 1;
     fd = (x >= 0 && x <= 17) ? 17 - x : -1;
   }
-  if (fd >= 0) return edit_F(v, 20, fd, 0) + "     ";
-  return edit_exponent(v, 25, 16, 3, 0, true);
+  if (fd >= 0) {
+    append_F(out, v, 20, fd, 0);
+    out.append(5, ' ');
+    return;
+  }
+  put_exponent(out, v, 25, 16, 3, 0, true);
 }
 
 }  // namespace
 
-std::string list_directed(const std::vector<FormatValue>& values) {
-  std::string out;
+void append_list_directed(std::string& out, const FormatValue* values, std::size_t count) {
   bool previous_text = false;
-  for (std::size_t i = 0; i < values.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const FormatValue& v = values[i];
     const bool text = std::holds_alternative<std::string>(v);
     // A blank opens the record and separates items, except between two texts.
@@ -367,16 +465,21 @@ std::string list_directed(const std::vector<FormatValue>& values) {
       // A 4-byte integer takes 11 columns; a value beyond its range is written
       // as an 8-byte integer, in 20.
       const bool four_bytes = *n >= std::numeric_limits<int32_t>::min() && *n <= std::numeric_limits<int32_t>::max();
-      out += edit_I(*n, four_bytes ? 11 : 20);
+      append_I(out, *n, four_bytes ? 11 : 20);
     } else if (const auto* x = std::get_if<double>(&v)) {
-      out += list_real(*x);
+      append_list_real(out, *x);
     } else if (const auto* b = std::get_if<bool>(&v)) {
-      out += *b ? "T" : "F";
+      out += *b ? 'T' : 'F';
     } else {
       out += std::get<std::string>(v);
     }
     previous_text = text;
   }
+}
+
+std::string list_directed(const std::vector<FormatValue>& values) {
+  std::string out;
+  append_list_directed(out, values.data(), values.size());
   return out;
 }
 
@@ -680,42 +783,49 @@ class Parser {
   }
 };
 
-// One WRITE statement's walk over the format.
+// One WRITE statement's walk over the format, appending its records to
+// `out`; the record being written is the text after record_start_.
 class Writer {
  public:
-  Writer(const Tree& tree, const std::vector<FormatValue>& values) : tree_(tree), values_(values) {}
+  Writer(const Tree& tree, const FormatValue* values, std::size_t count, std::string& out)
+      : tree_(tree), values_(values), count_(count), out_(out), record_start_(out.size()) {}
 
-  std::string run() {
+  void run() {
     walk(tree_.items, 0);
-    while (!done_ && next_ < values_.size()) {
+    while (!done_ && next_ < count_) {
       if (!tree_.reversion_has_data)
         throw std::invalid_argument("format has no data edit descriptor for the remaining values");
       end_record();
       walk(tree_.items, tree_.reversion);
     }
     end_record();
-    return out_;
   }
 
  private:
   const Tree& tree_;
-  const std::vector<FormatValue>& values_;
+  const FormatValue* values_;
+  std::size_t count_;
   std::size_t next_ = 0;
   int scale_ = 0;  // kP: in force until the next P of the same statement
   bool done_ = false;
-  std::string out_, record_;
+  std::string& out_;
+  std::size_t record_start_;
   std::size_t pos_ = 0;
 
-  void put(const std::string& s) {
+  std::size_t record_size() const { return out_.size() - record_start_; }
+
+  // Text at the position: blanks fill up to it, and what was written there
+  // before is overwritten.
+  void put(std::string_view s) {
     if (pos_ + s.size() > MAX_RECORD) throw std::length_error("format record too long");
-    if (record_.size() < pos_) record_.resize(pos_, ' ');
-    record_.replace(pos_, std::min(s.size(), record_.size() - pos_), s);
+    if (record_size() < pos_) out_.append(pos_ - record_size(), ' ');
+    const std::size_t over = std::min(s.size(), record_size() - pos_);
+    out_.replace(record_start_ + pos_, over, s.data(), s.size());
     pos_ += s.size();
   }
   void end_record() {
-    out_ += record_;
     out_ += '\n';
-    record_.clear();
+    record_start_ = out_.size();
     pos_ = 0;
   }
 
@@ -743,50 +853,66 @@ class Writer {
           for (int r = 0; r < n.repeat; ++r) end_record();
           break;
         case Kind::colon:
-          if (next_ >= values_.size()) done_ = true;
+          if (next_ >= count_) done_ = true;
           break;
         case Kind::scale:
           scale_ = n.n;
           break;
         default:
           for (int r = 0; r < n.repeat; ++r) {
-            if (next_ >= values_.size()) {
+            if (next_ >= count_) {
               done_ = true;
               return;
             }
-            put(field(n, values_[next_++]));
+            field(n, values_[next_++]);
           }
       }
     }
   }
 
   // One data field. A value that does not suit its descriptor prints as
-  // asterisks; G takes the form of the value's type.
-  std::string field(const Node& n, const FormatValue& v) const {
+  // asterisks; G takes the form of the value's type. A field written at the
+  // end of the record is appended in place; one written over earlier text
+  // (after T or TL) goes through the field buffer.
+  void field(const Node& n, const FormatValue& v) {
+    if (pos_ >= record_size()) {
+      if (record_size() < pos_) out_.append(pos_ - record_size(), ' ');
+      const std::size_t before = out_.size();
+      append_field(out_, n, v);
+      pos_ += out_.size() - before;
+      if (pos_ > MAX_RECORD) throw std::length_error("format record too long");
+      return;
+    }
+    thread_local std::string text;
+    text.clear();
+    append_field(text, n, v);
+    put(text);
+  }
+  void append_field(std::string& out, const Node& n, const FormatValue& v) const {
     const auto* x = std::get_if<double>(&v);
     const auto* i = std::get_if<int64_t>(&v);
     const auto* b = std::get_if<bool>(&v);
     const auto* s = std::get_if<std::string>(&v);
     switch (n.kind) {
       case Kind::I:
-        return i ? edit_I(*i, n.w, n.m) : stars(n.w);
+        return i ? append_I(out, *i, n.w, n.m) : put_stars(out, n.w);
       case Kind::F:
-        return x ? edit_F(*x, n.w, n.d, scale_) : stars(n.w);
+        return x ? append_F(out, *x, n.w, n.d, scale_) : put_stars(out, n.w);
       case Kind::E:
-        return x ? edit_E(*x, n.w, n.d, n.e, scale_) : stars(n.w);
+        return x ? append_E(out, *x, n.w, n.d, n.e, scale_) : put_stars(out, n.w);
       case Kind::ES:
-        return x ? edit_ES(*x, n.w, n.d, n.e) : stars(n.w);
+        return x ? append_ES(out, *x, n.w, n.d, n.e) : put_stars(out, n.w);
       case Kind::G:
-        if (x) return edit_G(*x, n.w, n.d, n.e, scale_);
-        if (i) return edit_I(*i, n.w);
-        if (b) return edit_L(*b, n.w);
-        return edit_A(*s, n.w);
+        if (x) return append_G(out, *x, n.w, n.d, n.e, scale_);
+        if (i) return append_I(out, *i, n.w);
+        if (b) return append_L(out, *b, n.w);
+        return append_A(out, *s, n.w);
       case Kind::A:
-        return s ? edit_A(*s, n.w) : stars(n.w);
+        return s ? append_A(out, *s, n.w) : put_stars(out, n.w);
       case Kind::L:
-        return b ? edit_L(*b, n.w) : stars(n.w);
+        return b ? append_L(out, *b, n.w) : put_stars(out, n.w);
       default:
-        return std::string();
+        return;
     }
   }
 };
@@ -804,9 +930,15 @@ bool FortranFormat::valid(std::string_view format_text) {
   }
 }
 
-std::string FortranFormat::write(const std::vector<FormatValue>& values) const {
+void FortranFormat::append(std::string& out, const FormatValue* values, std::size_t count) const {
   static const Tree empty{};
-  return Writer(tree_ ? *tree_ : empty, values).run();
+  Writer(tree_ ? *tree_ : empty, values, count, out).run();
+}
+
+std::string FortranFormat::write(const std::vector<FormatValue>& values) const {
+  std::string out;
+  append(out, values.data(), values.size());
+  return out;
 }
 
 std::string fortran_write(std::string_view format, const std::vector<FormatValue>& values) {

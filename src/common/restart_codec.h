@@ -26,23 +26,40 @@ static_assert(std::endian::native == std::endian::little, "the restart file is l
 constexpr int64_t RESTART_LARGEST_FRAME = 2147483639;
 
 namespace detail {
-constexpr std::array<uint32_t, 256> crc32_table() {
-  std::array<uint32_t, 256> t{};
+// The CRC-32 tables of the slicing-by-8 form: table 0 is the bytewise table,
+// table k the remainder of a byte followed by k zero bytes.
+constexpr std::array<std::array<uint32_t, 256>, 8> crc32_tables() {
+  std::array<std::array<uint32_t, 256>, 8> t{};
   for (uint32_t n = 0; n < 256; ++n) {
     uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[n] = c;
+    t[0][n] = c;
   }
+  for (std::size_t k = 1; k < 8; ++k)
+    for (std::size_t n = 0; n < 256; ++n) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFFu];
   return t;
 }
-inline constexpr std::array<uint32_t, 256> CRC32_TABLE = crc32_table();
+inline constexpr std::array<std::array<uint32_t, 256>, 8> CRC32_TABLES = crc32_tables();
+inline uint32_t load_le32(const unsigned char* b) {
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+         static_cast<uint32_t>(b[3]) << 24;
+}
 }  // namespace detail
 
-// Continue the CRC-32 `crc` (0 to begin) over n bytes at p.
+// Continue the CRC-32 `crc` (0 to begin) over n bytes at p: eight bytes a
+// step through the sliced tables, the rest a byte at a time; the value is
+// that of the bytewise definition.
 inline uint32_t restart_crc32(uint32_t crc, const char* p, int64_t n) {
+  const auto& t = detail::CRC32_TABLES;
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
   uint32_t c = ~crc;
-  for (int64_t i = 0; i < n; ++i)
-    c = detail::CRC32_TABLE[(c ^ static_cast<unsigned char>(p[i])) & 0xFFu] ^ (c >> 8);
+  for (; n >= 8; n -= 8, b += 8) {
+    const uint32_t lo = detail::load_le32(b) ^ c;
+    const uint32_t hi = detail::load_le32(b + 4);
+    c = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+        t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+  }
+  for (; n > 0; --n, ++b) c = t[0][(c ^ *b) & 0xFFu] ^ (c >> 8);
   return ~c;
 }
 

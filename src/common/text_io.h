@@ -99,6 +99,9 @@ class FortranFormat {
   // descriptor (a program error; it would never end). A default-constructed
   // format is the empty format "()".
   std::string write(const std::vector<FormatValue>& values) const;
+  // The same text appended to `out`, which allocates nothing once `out` has
+  // the room (nor does a text value that fits the small-string room).
+  void append(std::string& out, const FormatValue* values, std::size_t count) const;
 
   struct Tree;  // parsed descriptor tree (defined in the implementation)
 
@@ -118,6 +121,9 @@ inline thread_local int64_t TEXT_FIELD_OVERFLOWS = 0;
 // e = 0: the exponent without its own width (two digits, as above); scale is
 // the kP factor in force; m = -1: Iw without a minimum of digits; w = 0 for I,
 // F and L: the minimal width; w = -1 for A: the text's own length.
+// The append_ forms append the same text to `out`: nothing is allocated once
+// `out` has the room, so that a record is written field by field into a
+// buffer that keeps its room from record to record.
 std::string edit_I(int64_t v, int w, int m = -1);
 std::string edit_F(double v, int w, int d, int scale = 0);
 std::string edit_E(double v, int w, int d, int e = 0, int scale = 0);
@@ -125,11 +131,19 @@ std::string edit_ES(double v, int w, int d, int e = 0);
 std::string edit_G(double v, int w, int d, int e = 0, int scale = 0);
 std::string edit_A(std::string_view s, int w = -1);
 std::string edit_L(bool v, int w);
+void append_I(std::string& out, int64_t v, int w, int m = -1);
+void append_F(std::string& out, double v, int w, int d, int scale = 0);
+void append_E(std::string& out, double v, int w, int d, int e = 0, int scale = 0);
+void append_ES(std::string& out, double v, int w, int d, int e = 0);
+void append_G(std::string& out, double v, int w, int d, int e = 0, int scale = 0);
+void append_A(std::string& out, std::string_view s, int w = -1);
+void append_L(std::string& out, bool v, int w);
 
 // List-directed output of one WRITE: the text that a GNU Fortran list-directed
 // write produces, leading blank included, without the line end. Reals are
 // real(8); an integer within the 4-byte range is written as a default integer
 // (11 columns), a larger one as an 8-byte integer (20 columns).
 std::string list_directed(const std::vector<FormatValue>& values);
+void append_list_directed(std::string& out, const FormatValue* values, std::size_t count);
 
 }  // namespace tv

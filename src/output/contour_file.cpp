@@ -42,7 +42,7 @@ void append_e(std::string& s, int n, int k, Value value) {
 // A labelled block: the label in A38, then its values nine to a line.
 template <class Field>
 void append_block(std::string& s, std::string_view label, int n, Field field) {
-  s += edit_A(label, 38);
+  append_A(s, label, 38);
   s += '\n';
   append_value_lines(s, n, 9, 2, field);
 }
@@ -58,7 +58,7 @@ void branch_section(std::string& s, int jw, int jb, int kt) {
   const int cus = CUS(jb);
   const int ds = BRANCH_DOWN_SEGMENT(jb);
   const int n = ds - cus + 1;
-  s += edit_I(cus, 8) + "\n";
+  put(s, as_I(cus, 8), "\n");
   append_e(s, 2, 9, [&](int j) { return j == 1 ? QIN(jb) : BRANCH_TOTAL_OUTFLOW(jb); });
   // The face below the surface layer down: the surface layer has no BHR of its own.
   per_segment(s, "BHR", jb, kt + 1, [](int k, int i) { return BHR(k, i); });
@@ -101,13 +101,13 @@ void branch_section(std::string& s, int jw, int jb, int kt) {
     // One block for the branch: segment after segment, each from KT down.
     int count = 0;
     for (int i = cus; i <= ds; ++i) count += KBOT(i) - kt + 1 > 0 ? KBOT(i) - kt + 1 : 0;
-    s += edit_A(DERIVED_LONG_NAME(d).view(), 38);
+    append_A(s, DERIVED_LONG_NAME(d).view(), 38);
     s += '\n';
     int j = 0;
     for (int i = cus; i <= ds; ++i) {
       for (int k = kt; k <= KBOT(i); ++k) {
         ++j;
-        s += edit_F(DERIVED_CONSTITUENT_VALUES(k, i, d) * DERIVED_OUTPUT_MULTIPLIER(d), 10, 3);
+        append_F(s, DERIVED_CONSTITUENT_VALUES(k, i, d) * DERIVED_OUTPUT_MULTIPLIER(d), 10, 3);
         if (j % 9 == 0 || j == count)
           s += '\n';
         else
@@ -121,7 +121,7 @@ void branch_section(std::string& s, int jw, int jb, int kt) {
 void classic_header(int jw) {
   std::string& s = record_text();
   for (int t = 1; t <= 11; ++t) s += TITLE(t).str() + "\n";
-  s += edit_I(NBRANCHES, 8) + "\n";
+  put(s, as_I(NBRANCHES, 8), "\n");
   append_value_lines(s, 2, 8, 2, [](int j) { return edit_I(j == 1 ? NSEGMENTS : NLAYERS, 8); });
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     const int us = BRANCH_UP_SEGMENT(jb);
@@ -132,7 +132,7 @@ void classic_header(int jw) {
   append_e(s, NSEGMENTS, 8, [](int i) { return SEGMENT_LENGTH(i); });
   append_e(s, NLAYERS * NWATERBODIES, 8,
            [](int v) { return LAYER_HEIGHT((v - 1) % NLAYERS + 1, (v - 1) / NLAYERS + 1); });
-  s += edit_I(NACTIVE_CONSTITUENTS, 8) + "\n";
+  put(s, as_I(NACTIVE_CONSTITUENTS, 8), "\n");
   for (int a = 1; a <= NACTIVE_CONSTITUENTS; ++a) s += CONSTITUENT_SHORT_NAME(ACTIVE_CONSTITUENT_LIST(a)).str() + "\n";
   if (NACTIVE_CONSTITUENTS == 0) s += '\n';
   write_output(CONTOUR_UNIT(jw), s);
@@ -142,15 +142,15 @@ void classic_section(int jw) {
   const int kt = WATERBODY_SURFACE_LAYER(jw);
   std::string& s = record_text();
   s += "New date ";
-  s += edit_F(JDAY, 12, 4);
+  append_F(s, JDAY, 12, 4);
   s += "     ";
-  s += edit_A(MONTH_NAME.view(), 9);
+  append_A(s, MONTH_NAME.view(), 9);
   s += "     ";
-  s += edit_I(GDAY, 2);
+  append_I(s, GDAY, 2);
   s += "     ";
-  s += edit_I(YEAR, 4);
+  append_I(s, YEAR, 4);
   s += '\n';
-  s += edit_I(kt, 8) + "\n";
+  put(s, as_I(kt, 8), "\n");
   // The tributaries of the control file; the structure entries after them are not written.
   append_e(s, NTRIBUTARIES, 9, [](int t) { return QTR(t); });
   append_e(s, NTRIBUTARIES, 9, [](int t) { return TTR(t); });

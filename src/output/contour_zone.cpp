@@ -63,7 +63,7 @@ void append_label_head(std::string& s, std::string_view y, int zone) {
   s += "TEXT X=0.75, y=";
   s += y;
   s += ", H=2.8,ZN=";
-  s += edit_I(zone, 4);
+  append_I(s, zone, 4);
   s += ",";
   s += " C=BLACK,";
   s += "T= \"";
@@ -109,12 +109,12 @@ void contour_zone_section(int jw) {
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) columns += BRANCH_DOWN_SEGMENT(jb) - CUS(jb) + 2;
   std::string& s = record_text();
   s += "ZONE T=\"";
-  s += edit_F(JDAY, 9, 3);
+  append_F(s, JDAY, 9, 3);
   s += "\"";
   s += " I=";
-  s += edit_I(NLAYERS - kt + 2, 3);
+  append_I(s, NLAYERS - kt + 2, 3);
   s += " J=";
-  s += edit_I(columns, 3);
+  append_I(s, columns, 3);
   s += " F=POINT\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     const int ds = BRANCH_DOWN_SEGMENT(jb);
@@ -143,15 +143,15 @@ void contour_zone_section(int jw) {
   }
   // The month of the current date, as the end of every accepted step keeps it.
   append_label_head(s, "0.85", CONTOUR_ZONE_COUNT(jw));
-  s += edit_I(MONTH_NUMBER, 2);
+  append_I(s, MONTH_NUMBER, 2);
   s += "/";
-  s += edit_I(GDAY, 2);
+  append_I(s, GDAY, 2);
   s += "/";
-  s += edit_I(YEAR, 4);
+  append_I(s, YEAR, 4);
   s += "\"\n";
   append_label_head(s, "0.90", CONTOUR_ZONE_COUNT(jw));
   s += "Julian Day ";
-  s += edit_F(JDAY, 9, 3);
+  append_F(s, JDAY, 9, 3);
   s += "\"\n";
   write_output(CONTOUR_UNIT(jw), s);
 }

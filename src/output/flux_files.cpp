@@ -31,12 +31,18 @@ bool current_segment(int jw, int i) {
   return false;
 }
 
-std::string date_line(int f) {
+void append_date_line(std::string& s, int f) {
   const int64_t days = whole_part(JDAY);
-  std::string s = "New date ";
-  return s + edit_F(JDAY, 10, 3) + " " + MONTH_NAME.str() + " " + text_I0(GDAY) + ", " + text_I0(YEAR) +
-         "   Julian Date = " + text_I0(days) + " days " + edit_F(hours_of(JDAY), 0, 2) + " hours           " +
-         KINETIC_FLUX_NAMES(f).str() + "\n";
+  put(s, "New date ", as_F(JDAY, 10, 3), ' ', MONTH_NAME.view(), ' ', as_I0(GDAY), ", ", as_I0(YEAR),
+      "   Julian Date = ", as_I0(days), " days ", as_F(hours_of(JDAY), 0, 2), " hours           ",
+      KINETIC_FLUX_NAMES(f).view(), '\n');
+}
+
+// The text of a table or record, in a buffer that keeps its room.
+std::string& flux_text() {
+  static std::string s;
+  s.clear();
+  return s;
 }
 
 }  // namespace
@@ -90,15 +96,16 @@ void WRITE_FLUX_TABLES(int jw) {
     for (int p = 1; p <= count; ++p) {
       const int s = SNAPSHOT_OUTPUT_SEGMENTS(p, jw);
       if (!current_segment(jw, s)) continue;
-      for (int k = kt; k <= KBOT(s); ++k) CELL_VALUE_TEXT(k, p) = edit_E(KINETIC_FLUX_SUM(k, s, f) / 1000.0, 10, 3);
+      for (int k = kt; k <= KBOT(s); ++k)
+        set_field_text(CELL_VALUE_TEXT(k, p), as_E(KINETIC_FLUX_SUM(k, s, f) / 1000.0, 10, 3));
     }
 
     // A title block opens the run's first table and every table after the
     // count has passed a page.
-    std::string out;
+    std::string& out = flux_text();
     if (FLUX_TABLE_OPTION_ON) {
       out += "\n";
-      for (int t = 1; t <= 11; ++t) out += TITLE(t).str() + "\n";
+      for (int t = 1; t <= 11; ++t) put(out, TITLE(t).view(), '\n');
       FLUX_TABLE_LINE_COUNT = NLAYERS - kt + 14;
       FLUX_TABLE_OPTION_ON = false;
     }
@@ -106,14 +113,14 @@ void WRITE_FLUX_TABLES(int jw) {
     FLUX_TABLE_OPTION_ON = FLUX_TABLE_LINE_COUNT > 72;
 
     out += "\n";
-    out += date_line(f);
+    append_date_line(out, f);
     out += "\n";
     out += "   ";
-    for (int p = 1; p <= count; ++p) out += edit_I(SNAPSHOT_OUTPUT_SEGMENTS(p, jw), 10);
+    for (int p = 1; p <= count; ++p) append_I(out, SNAPSHOT_OUTPUT_SEGMENTS(p, jw), 10);
     out += "\n";
     for (int k = kt; k <= deepest; ++k) {
       out += " ";
-      out += edit_I(k, 2);
+      append_I(out, k, 2);
       for (int p = 1; p <= count; ++p) out += CELL_VALUE_TEXT(k, p).view();
       out += "\n";
     }
@@ -122,10 +129,12 @@ void WRITE_FLUX_TABLES(int jw) {
 }
 
 void WRITE_KINETIC_FLUX_RECORD(int jw) {
-  std::string s = edit_F(JDAY, 10, 3) + "," + edit_F(KINETIC_FLUX_INTERVAL(jw) / 86400.0, 8, 3) + ",";
+  std::string& s = flux_text();
+  put(s, as_F(JDAY, 10, 3), ',', as_F(KINETIC_FLUX_INTERVAL(jw) / 86400.0, 8, 3), ',');
   for (int n = 1; n <= KINETIC_FLUX_COUNT(jw); ++n)
-    s += edit_E(KINETIC_FLUX_WATERBODY_SUM(jw, KINETIC_FLUX_LIST(n, jw)), 12, 4) + ",";
-  write_output(KINETIC_FLUX_UNIT(jw), s + "\n");
+    put(s, as_E(KINETIC_FLUX_WATERBODY_SUM(jw, KINETIC_FLUX_LIST(n, jw)), 12, 4), ',');
+  s += '\n';
+  write_output(KINETIC_FLUX_UNIT(jw), s);
 
   // The next interval starts now, over the waterbody's whole segment range:
   // a segment removed before this date and added back later brings no part

@@ -77,34 +77,58 @@ Kind descriptor_kind(std::string_view format) {
   return kind;
 }
 
-// Parsed formats by text, for the run's model thread.
-const FortranFormat* cached_format(std::string_view format) {
-  thread_local std::map<std::string, FortranFormat, std::less<>> cache;
+// A format text as a cell reads it: its kind, and its parsed form where the
+// text layer accepts it.
+struct CellFormat {
+  Kind kind = Kind::invalid;
+  bool parsed = false;
+  FortranFormat engine;
+};
+
+// Parsed formats by text, for the run's model thread: a text is parsed at
+// its first use, and found again without a copy of it.
+const CellFormat& cell_format(std::string_view format) {
+  thread_local std::map<std::string, CellFormat, std::less<>> cache;
   auto it = cache.find(format);
   if (it == cache.end()) {
+    CellFormat c;
+    c.kind = descriptor_kind(format);
     try {
-      it = cache.emplace(std::string(format), FortranFormat(format)).first;
+      c.engine = FortranFormat(format);
+      c.parsed = true;
     } catch (const std::invalid_argument&) {
-      return nullptr;
+      c.parsed = false;
     }
+    it = cache.emplace(std::string(format), std::move(c)).first;
   }
-  return &it->second;
+  return it->second;
+}
+
+void append_cell(std::string& out, std::string_view format, const FormatValue& value, Kind wanted, int width) {
+  const std::size_t cells = static_cast<size_t>(width > 0 ? width : 0);
+  std::string_view f = format;
+  while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+  const CellFormat& c = cell_format(f);
+  if (c.kind != wanted || !c.parsed) {
+    out.append(cells, '*');
+    return;
+  }
+  const std::size_t start = out.size();
+  c.engine.append(out, &value, 1);
+  if (out.size() > start && out.back() == '\n') out.pop_back();
+  const std::size_t n = out.size() - start;
+  if (out.find('\n', start) != std::string::npos || static_cast<int>(n) > width) {
+    ++TEXT_FIELD_OVERFLOWS;
+    out.resize(start);
+    out.append(cells, '*');
+    return;
+  }
+  out.append(cells - n, ' ');
 }
 
 std::string cell(std::string_view format, const FormatValue& value, Kind wanted, int width) {
-  const std::string stars(static_cast<size_t>(width > 0 ? width : 0), '*');
-  std::string_view f = format;
-  while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
-  if (descriptor_kind(f) != wanted) return stars;
-  const FortranFormat* engine = cached_format(f);
-  if (!engine) return stars;
-  std::string text = engine->write({value});
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  if (text.find('\n') != std::string::npos || static_cast<int>(text.size()) > width) {
-    ++TEXT_FIELD_OVERFLOWS;
-    return stars;
-  }
-  text.resize(static_cast<size_t>(width), ' ');
+  std::string text;
+  append_cell(text, format, value, wanted, width);
   return text;
 }
 
@@ -117,6 +141,10 @@ bool graph_format_valid(std::string_view format) {
 
 std::string graph_format_text(std::string_view format, double value, int width) {
   return cell(format, FormatValue(value), Kind::real, width);
+}
+
+void append_graph_format_text(std::string& out, std::string_view format, double value, int width) {
+  append_cell(out, format, FormatValue(value), Kind::real, width);
 }
 
 std::string graph_format_text(std::string_view format, int64_t value, int width) {
@@ -141,6 +169,13 @@ std::string left_justified(std::string_view s) {
   std::size_t n = 0;
   while (n < s.size() && s[n] == ' ') ++n;
   return std::string(s.substr(n)) + std::string(n, ' ');
+}
+
+void append_right_justified(std::string& out, std::string_view s) {
+  std::string_view t = s;
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  out.append(s.size() - t.size(), ' ');
+  out.append(t);
 }
 
 std::string right_justified(std::string_view s) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/fixed_text.h"
+#include "common/text_io.h"
+
 namespace tv {
 
 // A value written with the format text of an output variable (graph.npt) into
@@ -42,6 +45,65 @@ std::string without_trailing_blanks(std::string_view s);
 
 // The text with its leading blanks moved to its end (ADJUSTL).
 std::string left_justified(std::string_view s);
+
+// A value with its edit descriptor, appended to a record by `put` without a
+// text of its own: as_I(v, w) writes Iw, as_F(v, w, d) Fw.d, as_E(v, w, d)
+// Ew.d, as_A(s, w) Aw, as_L(v, w) Lw and as_I0(v) the shortest integer form.
+struct FieldI {
+  int64_t v;
+  int w, m;
+};
+struct FieldF {
+  double v;
+  int w, d;
+};
+struct FieldE {
+  double v;
+  int w, d, e, scale;
+};
+struct FieldA {
+  std::string_view s;
+  int w;
+};
+struct FieldL {
+  bool v;
+  int w;
+};
+inline FieldI as_I(int64_t v, int w, int m = -1) { return {v, w, m}; }
+inline FieldI as_I0(int64_t v) { return {v, 0, -1}; }
+inline FieldF as_F(double v, int w, int d) { return {v, w, d}; }
+inline FieldE as_E(double v, int w, int d, int e = 0, int scale = 0) { return {v, w, d, e, scale}; }
+inline FieldA as_A(std::string_view s, int w) { return {s, w}; }
+inline FieldL as_L(bool v, int w) { return {v, w}; }
+
+inline void put_part(std::string& out, std::string_view s) { out.append(s); }
+inline void put_part(std::string& out, char c) { out.push_back(c); }
+inline void put_part(std::string& out, const FieldI& f) { append_I(out, f.v, f.w, f.m); }
+inline void put_part(std::string& out, const FieldF& f) { append_F(out, f.v, f.w, f.d); }
+inline void put_part(std::string& out, const FieldE& f) { append_E(out, f.v, f.w, f.d, f.e, f.scale); }
+inline void put_part(std::string& out, const FieldA& f) { append_A(out, f.s, f.w); }
+inline void put_part(std::string& out, const FieldL& f) { append_L(out, f.v, f.w); }
+
+// Append texts and fields to a record in their order.
+template <class... Parts>
+void put(std::string& out, const Parts&... parts) {
+  (put_part(out, parts), ...);
+}
+
+// A work text set to one field, through a buffer that keeps its room.
+template <std::size_t N, class Field>
+void set_field_text(Text<N>& t, const Field& f) {
+  thread_local std::string s;
+  s.clear();
+  put_part(s, f);
+  t = std::string_view(s);
+}
+
+// The text with its trailing blanks moved to its front (ADJUSTR), appended.
+void append_right_justified(std::string& out, std::string_view s);
+
+// A graph.npt cell (graph_format_text) appended.
+void append_graph_format_text(std::string& out, std::string_view format, double value, int width = 10);
 
 // Append n fields, field(1) .. field(n), k to a line, each followed by `gap`
 // blanks except the last of its line, so that no line ends in blanks; a list

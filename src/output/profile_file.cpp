@@ -57,8 +57,8 @@ int32_t expected_profile_dates(int jw) {
 // the values from the surface down, 8 to a line.
 template <class Field>
 void append_block(std::string& s, std::string_view label, int kt, int kb, int gap, Field field) {
-  s += edit_A(label, 8);
-  s += edit_I(kb - kt + 1, 4);
+  append_A(s, label, 8);
+  append_I(s, kb - kt + 1, 4);
   s += '\n';
   append_value_lines(s, kb - kt + 1, 8, gap, [&](int j) { return field(kt + j - 1); });
 }
@@ -125,8 +125,8 @@ void WRITE_PROFILE_HEADER(int jw) {
                     int64_t{NDERIVED_CONSTITUENTS},
                     int64_t{NACTIVE_CONSTITUENTS} + DERIVED_OUTPUT_COUNT(jw) + 1,
                     int64_t{PROFILE_OUTPUT_DATE_INDEX(jw)}, int64_t{kt}})
-    s += edit_I(v, 8);
-  s += edit_L(CONSTITUENTS_ON, 2) + "\n";
+    append_I(s, v, 8);
+  put(s, as_L(CONSTITUENTS_ON, 2), "\n");
   // 3. Segments.
   append_value_lines(s, n, 10, 0, [&](int p) { return edit_I(PROFILE_OUTPUT_SEGMENTS(p, jw), 8); });
   // 4. Switches: temperature always on, then characters 6-8 of each print word.
@@ -188,15 +188,15 @@ void WRITE_PROFILE(int jw) {
   const int kt = WATERBODY_SURFACE_LAYER(jw);
   std::string& s = record_text();
   // Date line, 41 columns.
-  s += edit_F(JDAY, 8, 3);
+  append_F(s, JDAY, 8, 3);
   s += ' ';
   s += left_justified(MONTH_NAME.view()).substr(0, 3);
-  s += edit_I(GDAY, 3);
+  append_I(s, GDAY, 3);
   s += ", ";
-  s += edit_I(YEAR, 4);
-  s += edit_I(kt, 4);
-  s += edit_F(Z(BRANCH_DOWN_SEGMENT(FIRST_BRANCH(jw))), 8, 4);
-  s += edit_I(PROFILE_OUTPUT_COUNT(jw), 8);
+  append_I(s, YEAR, 4);
+  append_I(s, kt, 4);
+  append_F(s, Z(BRANCH_DOWN_SEGMENT(FIRST_BRANCH(jw))), 8, 4);
+  append_I(s, PROFILE_OUTPUT_COUNT(jw), 8);
   s += '\n';
   append_profiles(s, jw, false);
   write_output(PROFILE_UNIT(jw), s);

@@ -38,13 +38,13 @@ std::string limitation_text(double p, double n, double c, char c_letter, double 
   }
   std::string text(" ");
   text += letter;
-  text += edit_F(v, 8, 4);
+  append_F(text, v, 8, 4);
   return text;
 }
 
 // A concentration table in F10.2: cells from KT to each segment's bottom.
 template <class Value>
-void concentration_table(SnapshotTableLayout& t, const std::string& title, Value value) {
+void concentration_table(SnapshotTableLayout& t, std::string_view title, Value value) {
   for (int p = t.first; p <= t.count; ++p) {
     const int seg = t.seg(p);
     for (int k = t.kt; k <= KBOT(seg); ++k) CELL_VALUE_TEXT(k, p) = edit_F(value(k, seg), 10, 2);
@@ -52,7 +52,7 @@ void concentration_table(SnapshotTableLayout& t, const std::string& title, Value
   t.page_step();
   t.date_block("    Julian Date ", title);
   t.segment_header();
-  t.layer_rows([](int k, int p) { return CELL_VALUE_TEXT(k, p).str(); });
+  t.layer_rows([](int k, int p) { return CELL_VALUE_TEXT(k, p).view(); });
 }
 
 // The first column that layer k of segment seg holds: its own, except in the
@@ -62,7 +62,7 @@ int first_column(const SnapshotTableLayout& t, int k, int seg) { return k == t.k
 // " Layer  Depth" and the column numbers KTI .. KBOT of the segment.
 void column_header(SnapshotTableLayout& t, int seg) {
   t.out += " Layer  Depth";
-  for (int j = KTI(seg); j <= KBOT(seg); ++j) t.out += edit_I(j, 10);
+  for (int j = KTI(seg); j <= KBOT(seg); ++j) append_I(t.out, j, 10);
   t.out += "\n";
 }
 
@@ -72,8 +72,8 @@ void column_rows(SnapshotTableLayout& t, int seg, Cell cell) {
   const int down = BRANCH_DOWN_SEGMENT(FIRST_BRANCH(t.jw));
   for (int k = t.kt; k <= KBOT(seg); ++k) {
     t.out += " ";
-    t.out += edit_I(k, 4);
-    t.out += edit_F(LAYER_CENTRE_DEPTH(k, down), 8, 2);
+    append_I(t.out, k, 4);
+    append_F(t.out, LAYER_CENTRE_DEPTH(k, down), 8, 2);
     for (int j = KTI(seg); j <= KBOT(seg); ++j) t.out += cell(j, k);
     t.out += "\n";
   }
@@ -88,13 +88,13 @@ void macrophyte_segment_tables(SnapshotTableLayout& t, int seg, int m) {
   t.page_step();
   t.date_block("    Julian Date ", " hours     Macrophyte Columns g/m^3");
   t.out += "       Segment   ";
-  t.out += edit_I(seg, 8) + "\n";
+  put(t.out, as_I(seg, 8), "\n");
   column_header(t, seg);
-  column_rows(t, seg, [](int j, int k) { return MACROPHYTE_COLUMN_TEXT(k, j).str(); });
+  column_rows(t, seg, [](int j, int k) { return MACROPHYTE_COLUMN_TEXT(k, j).view(); });
 
   // The limitation table follows on the same page, without a date.
   t.out += "       Macrophyte Limitation Segment   ";
-  t.out += edit_I(seg, 8) + "\n";
+  put(t.out, as_I(seg, 8), "\n");
   column_header(t, seg);
   // Only this segment's and group's cells are printed: they are the ones
   // blanked and rewritten.
@@ -105,20 +105,23 @@ void macrophyte_segment_tables(SnapshotTableLayout& t, int seg, int m) {
       MACROPHYTE_LIMIT_TEXT(j, k, seg, m) =
           limitation_text(MACROPHYTE_PHOSPHORUS_LIMIT(k, seg, m), MACROPHYTE_NITROGEN_LIMIT(k, seg, m),
                           MACROPHYTE_CARBON_LIMIT(k, seg, m), 'C', MACROPHYTE_LIGHT_LIMIT(j, k, seg, m));
-  column_rows(t, seg, [seg, m](int j, int k) { return MACROPHYTE_LIMIT_TEXT(j, k, seg, m).str(); });
+  column_rows(t, seg, [seg, m](int j, int k) { return MACROPHYTE_LIMIT_TEXT(j, k, seg, m).view(); });
 }
 
 // A limiting-factor table of an algal or epiphyton group.
 template <class Cell>
-void limiting_factor_table(SnapshotTableLayout& t, const std::string& group_text, int group, Cell text) {
+void limiting_factor_table(SnapshotTableLayout& t, std::string_view group_text, int group, Cell text) {
   t.page_step();
   for (int p = t.first; p <= t.count; ++p) {
     const int seg = t.seg(p);
     for (int k = t.kt; k <= KBOT(seg); ++k) LIMITING_FACTOR_TEXT(k, seg) = text(k, seg);
   }
-  t.date_block("    Julian Date", group_text + text_I0(group) + " limiting factor");
+  static std::string title;
+  title.clear();
+  put(title, group_text, as_I0(group), " limiting factor");
+  t.date_block("    Julian Date", title);
   t.segment_header();
-  t.layer_rows([&t](int k, int p) { return LIMITING_FACTOR_TEXT(k, t.seg(p)).str(); });
+  t.layer_rows([&t](int k, int p) { return LIMITING_FACTOR_TEXT(k, t.seg(p)).view(); });
 }
 
 }  // namespace

@@ -25,13 +25,22 @@ namespace tv {
 
 namespace {
 
-std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-std::string I0(int64_t v) { return text_I0(v); }
-std::string deg() { return std::string(" ").append(TEMPERATURE_UNIT_TEXT.view()); }
+constexpr std::string_view BLANKS = "                                        ";
+struct Degrees {};
+// " " and the degree sign of the run, after a temperature.
+Degrees deg() { return {}; }
+void put_part(std::string& s, Degrees) {
+  s += ' ';
+  s += TEMPERATURE_UNIT_TEXT.view();
+}
 
 // "<days> days <hours> hours" of a day value: I10, " days", F6.2, " hours".
-std::string days_hours(double day) {
-  return edit_I(whole_part(day), 10) + " days" + edit_F(hours_of(day), 6, 2) + " hours";
+struct DaysHours {
+  double day;
+};
+DaysHours days_hours(double day) { return {day}; }
+void put_part(std::string& s, const DaysHours& d) {
+  put(s, as_I(whole_part(d.day), 10), " days", as_F(hours_of(d.day), 6, 2), " hours");
 }
 
 // A percent error whose reference is 0 has no value: it prints as 0.
@@ -40,21 +49,21 @@ double percent(double numerator, double reference) { return reference != 0.0 ? n
 void time_parameters(std::string& s, int jw) {
   s += "\n";
   s += " Time Parameters\n";
-  s += "   Gregorian date      [GDAY] =" + edit_A(MONTH_NAME.view(), 19) + " " + I0(GDAY) + ", " + I0(YEAR) + "\n";
-  s += "   Julian date         [JDAY] =" + days_hours(JDAY) + "\n";
-  s += "   Elapsed time      [ELTMJD] =" + days_hours(ELTMJD) + "\n";
-  s += "   Timestep             [DLT] =" + edit_I(whole_part(DLT_DISPLAY), 10) + " sec\n";
-  s += "     at location  [KLOC,ILOC] = (" + I0(KLOC) + "," + I0(ILOC) + ")\n";
-  s += "   Minimum timestep  [MINDLT] =" + edit_I(whole_part(MINDLT), 10) + " sec \n";
-  s += "     at Julian day    [JDMIN] =" + days_hours(JDMIN) + "\n";
-  s += "     at location  [KMIN,IMIN] = (" + I0(KMIN) + "," + I0(IMIN) + ")\n";
+  put(s, "   Gregorian date      [GDAY] =", as_A(MONTH_NAME.view(), 19), " ", as_I0(GDAY), ", ", as_I0(YEAR), "\n");
+  put(s, "   Julian date         [JDAY] =", days_hours(JDAY), "\n");
+  put(s, "   Elapsed time      [ELTMJD] =", days_hours(ELTMJD), "\n");
+  put(s, "   Timestep             [DLT] =", as_I(whole_part(DLT_DISPLAY), 10), " sec\n");
+  put(s, "     at location  [KLOC,ILOC] = (", as_I0(KLOC), ",", as_I0(ILOC), ")\n");
+  put(s, "   Minimum timestep  [MINDLT] =", as_I(whole_part(MINDLT), 10), " sec \n");
+  put(s, "     at Julian day    [JDMIN] =", days_hours(JDMIN), "\n");
+  put(s, "     at location  [KMIN,IMIN] = (", as_I0(KMIN), ",", as_I0(IMIN), ")\n");
   if (LIMITING_TIMESTEP_PRINT_ON(jw)) {
     s += "   Limiting timestep\n";
-    s += "     at location  [KMIN,IMIN] = (" + I0(KMIN) + "," + I0(IMIN) + ")\n";
+    put(s, "     at location  [KMIN,IMIN] = (", as_I0(KMIN), ",", as_I0(IMIN), ")\n");
   }
-  s += "   Average timestep   [DLTAV] =" + edit_I(whole_part(DLTAV), 10) + " sec\n";
-  s += "   Number of iterations [NIT] =" + edit_I(NIT, 10) + "\n";
-  s += "   Number of violations  [NV] =" + edit_I(NV, 10) + "\n";
+  put(s, "   Average timestep   [DLTAV] =", as_I(whole_part(DLTAV), 10), " sec\n");
+  put(s, "   Number of iterations [NIT] =", as_I(NIT, 10), "\n");
+  put(s, "   Number of violations  [NV] =", as_I(NV, 10), "\n");
   s += "\n";
 }
 
@@ -62,14 +71,14 @@ void meteorology(std::string& s, int jw) {
   const int seg = BRANCH_DOWN_SEGMENT(WATERBODY_REFERENCE_BRANCH(jw));
   s += " Meteorological Parameters\n";
   s += "   Input\n";
-  s += "     Air temperature          [TAIR] =" + edit_F(TAIR(jw), 9, 2) + deg() + "\n";
-  s += "     Dewpoint temperature     [TDEW] =" + edit_F(TDEW(jw), 9, 2) + deg() + "\n";
-  s += "     Wind direction            [PHI] =" + edit_F(PHI(jw), 9, 2) + " rad\n";
-  s += "     Cloud cover             [CLOUD] =" + edit_F(CLOUD(jw), 9, 2) + "\n";
+  put(s, "     Air temperature          [TAIR] =", as_F(TAIR(jw), 9, 2), deg(), "\n");
+  put(s, "     Dewpoint temperature     [TDEW] =", as_F(TDEW(jw), 9, 2), deg(), "\n");
+  put(s, "     Wind direction            [PHI] =", as_F(PHI(jw), 9, 2), " rad\n");
+  put(s, "     Cloud cover             [CLOUD] =", as_F(CLOUD(jw), 9, 2), "\n");
   s += "     Calculated\n";
-  s += "       Equilibrium temperature    [ET] =" + edit_F(ET(seg), 9, 2) + deg() + "\n";
-  s += "       Surface heat exchange    [CSHE] =" + edit_E(CSHE(seg), 9, 2) + " m/sec\n";
-  s += "       Net short wave radiation [SRON] =" + edit_E(SRON(jw), 9, 2) + " W/m^2\n";
+  put(s, "       Equilibrium temperature    [ET] =", as_F(ET(seg), 9, 2), deg(), "\n");
+  put(s, "       Surface heat exchange    [CSHE] =", as_E(CSHE(seg), 9, 2), " m/sec\n");
+  put(s, "       Net short wave radiation [SRON] =", as_E(SRON(jw), 9, 2), " W/m^2\n");
   s += "\n";
 }
 
@@ -78,88 +87,98 @@ void inflows(std::string& s, int jw) {
   s += "   Upstream inflows\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     if (!BRANCH_UPSTREAM_FLOW_BOUNDARY(jb)) continue;
-    s += "     Branch " + I0(jb) + "\n";
-    s += "       Layer       [KQIN] = " + I0(KQIN(jb)) + "-" + I0(INFLOW_BOTTOM_LAYER(jb)) + "\n";
-    s += "       Inflow       [QIN] =" + edit_F(QIN(jb), 8, 2) + " m^3/sec\n";
-    s += "       Temperature  [TIN] =" + edit_F(TIN(jb), 8, 2) + deg() + "\n";
+    put(s, "     Branch ", as_I0(jb), "\n");
+    put(s, "       Layer       [KQIN] = ", as_I0(KQIN(jb)), "-", as_I0(INFLOW_BOTTOM_LAYER(jb)), "\n");
+    put(s, "       Inflow       [QIN] =", as_F(QIN(jb), 8, 2), " m^3/sec\n");
+    put(s, "       Temperature  [TIN] =", as_F(TIN(jb), 8, 2), deg(), "\n");
   }
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     if (!DISTRIBUTED_TRIBUTARY_ON(jb)) continue;
     s += "\n";
     s += "   Distributed Tributaries\n";
-    s += "     Branch " + I0(jb) + "\n";
-    s += "       Inflow      [QDTR] =" + edit_F(QDTR(jb), 8, 2) + " m^3/sec\n";
-    s += "       Temperature [TDTR] =" + edit_F(TDTR(jb), 8, 2) + deg() + "\n";
+    put(s, "     Branch ", as_I0(jb), "\n");
+    put(s, "       Inflow      [QDTR] =", as_F(QDTR(jb), 8, 2), " m^3/sec\n");
+    put(s, "       Temperature [TDTR] =", as_F(TDTR(jb), 8, 2), deg(), "\n");
   }
   if (!TRIBUTARIES_PRESENT) return;
   // Every tributary entry of the model, structure entries included; the
   // continuation lines of the flows and temperatures carry one decimal.
   const int n = NTRIBUTARIES_IN_STEP;
-  std::vector<std::string> segs, layers, flows, temps;
+  static FieldList segs, layers, flows, temps;
+  segs.clear();
+  layers.clear();
+  flows.clear();
+  temps.clear();
   for (int i = 1; i <= n; ++i) {
     const bool first_line = i <= 11;
-    segs.push_back(edit_I(ITR(i), 8));
-    layers.push_back(I0(TRIBUTARY_TOP_LAYER(i)) + "-" + I0(TRIBUTARY_BOTTOM_LAYER(i)));
-    flows.push_back(edit_F(QTR(i), 8, first_line ? 2 : 1));
-    temps.push_back(edit_F(TTR(i), 8, first_line ? 2 : 1));
+    append_I(segs.next(), ITR(i), 8);
+    put(layers.next(), as_I0(TRIBUTARY_TOP_LAYER(i)), '-', as_I0(TRIBUTARY_BOTTOM_LAYER(i)));
+    append_F(flows.next(), QTR(i), 8, first_line ? 2 : 1);
+    append_F(temps.next(), TTR(i), 8, first_line ? 2 : 1);
   }
   // Each layer pair is followed by two blanks, which a line's last pair does
   // not write.
-  for (size_t j = 0; j < layers.size(); ++j)
+  for (int j = 0; j < layers.size(); ++j)
     if ((j + 1) % 11 != 0 && j + 1 < layers.size()) layers[j] += "  ";
-  const std::string cont = blanks(24);
+  const std::string_view cont = BLANKS.substr(0, 24);
   s += "\n";
   s += "   Tributaries\n";
-  s += field_lines("     Segment     [ITR] =", segs, 11, cont);
-  s += field_lines("     Layer      [KTWB] = ", layers, 11, cont);
-  s += field_lines("     Inflow      [QTR] =", flows, 11, cont);
-  s += field_lines("     Temperature [TTR] =", temps, 11, cont);
+  append_field_lines(s, "     Segment     [ITR] =", segs, 11, cont);
+  append_field_lines(s, "     Layer      [KTWB] = ", layers, 11, cont);
+  append_field_lines(s, "     Inflow      [QTR] =", flows, 11, cont);
+  append_field_lines(s, "     Temperature [TTR] =", temps, 11, cont);
 }
 
 void outflows(std::string& s, int jw) {
   const int kt = WATERBODY_SURFACE_LAYER(jw);
-  const std::string cont = blanks(33);
+  const std::string_view cont = BLANKS.substr(0, 33);
+  static FieldList q, layer, flow;
+  static std::string label;
   s += "\n";
   s += " Outflows\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     if (!BRANCH_DOWNSTREAM_FLOW_BOUNDARY(jb)) continue;
-    std::vector<std::string> q;
-    for (int j = 1; j <= BRANCH_OUTLET_COUNT(jb); ++j) q.push_back(edit_F(QSTR(j, jb), 8, 2));
+    q.clear();
+    for (int j = 1; j <= BRANCH_OUTLET_COUNT(jb); ++j) append_F(q.next(), QSTR(j, jb), 8, 2);
     s += "   Structure outflows [QSTR]\n";
-    s += field_lines("     Branch " + I0(jb) + " = ", q, 11, blanks(15));
+    label.clear();
+    put(label, "     Branch ", as_I0(jb), " = ");
+    append_field_lines(s, label, q, 11, BLANKS.substr(0, 15));
     s += "\n";
-    s += "   Total outflow [QOUT] =" + edit_F(BRANCH_TOTAL_OUTFLOW(jb), 8, 2) + " m^3/s\n";
+    put(s, "   Total outflow [QOUT] =", as_F(BRANCH_TOTAL_OUTFLOW(jb), 8, 2), " m^3/s\n");
     s += "     Outlets\n";
-    std::vector<std::string> layer, flow;
+    layer.clear();
+    flow.clear();
     for (int k = kt; k <= KBOT(BRANCH_DOWN_SEGMENT(jb)); ++k) {
-      layer.push_back(edit_I(k, 7));
-      flow.push_back(edit_F(QOUT(k, jb), 7, 2));
+      append_I(layer.next(), k, 7);
+      append_F(flow.next(), QOUT(k, jb), 7, 2);
     }
-    s += field_lines("       Layer             [KOUT] =", layer, 12, cont);
-    s += field_lines("       Outflow (m^3/sec) [QOUT] =", flow, 12, cont);
+    append_field_lines(s, "       Layer             [KOUT] =", layer, 12, cont);
+    append_field_lines(s, "       Outflow (m^3/sec) [QOUT] =", flow, 12, cont);
   }
   if (!WITHDRAWALS_PRESENT) return;
   for (int i = 1; i <= NWITHDRAWALS_IN_STEP; ++i) {
     s += "     Withdrawals\n";
-    s += "       Segment            [IWD] =" + edit_I(std::max(IWD(i), CUS(WITHDRAWAL_BRANCH(i))), 7) + "\n";
-    s += "       Outflow (m^3/sec)  [QWD] =" + edit_F(QWD(i), 7, 2) + "\n";
-    std::vector<std::string> layer, flow;
+    put(s, "       Segment            [IWD] =", as_I(std::max(IWD(i), CUS(WITHDRAWAL_BRANCH(i))), 7), "\n");
+    put(s, "       Outflow (m^3/sec)  [QWD] =", as_F(QWD(i), 7, 2), "\n");
+    layer.clear();
+    flow.clear();
     if (QWD(i) != 0.0) {
       for (int k = WD_TOP_LAYER(i); k <= WD_BOTTOM_LAYER(i); ++k) {
-        layer.push_back(edit_I(k, 7));
-        flow.push_back(edit_F(QSW(k, i), 7, 2));
+        append_I(layer.next(), k, 7);
+        append_F(flow.next(), QSW(k, i), 7, 2);
       }
     } else {
-      flow.push_back(edit_F(QWD(i), 7, 2));
+      append_F(flow.next(), QWD(i), 7, 2);
     }
-    s += field_lines("       Layer              [KWD] =", layer, 12, cont, true);
-    s += field_lines("       Outflow (m^3/sec)  [QSW] =", flow, 12, cont, QWD(i) != 0.0);
+    append_field_lines(s, "       Layer              [KWD] =", layer, 12, cont, true);
+    append_field_lines(s, "       Outflow (m^3/sec)  [QSW] =", flow, 12, cont, QWD(i) != 0.0);
   }
 }
 
-std::string concentration_line(int jc, double value) {
-  return "     " + std::string(CONSTITUENT_SHORT_NAME(jc).view().substr(0, 18)) + " =" + edit_F(value, 9, 3) + " " +
-         CONSTITUENT_OUTPUT_UNIT(jc).str() + "\n";
+void concentration_line(std::string& s, int jc, double value) {
+  put(s, "     ", CONSTITUENT_SHORT_NAME(jc).view().substr(0, 18), " =", as_F(value, 9, 3), ' ',
+      CONSTITUENT_OUTPUT_UNIT(jc).view(), '\n');
 }
 
 void inflow_concentrations(std::string& s, int jw) {
@@ -168,26 +187,26 @@ void inflow_concentrations(std::string& s, int jw) {
   s += "1Constituent Inflow Concentrations\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     if (BRANCH_UPSTREAM_FLOW_BOUNDARY(jb) && INFLOW_CONSTITUENT_COUNT(jb) > 0) {
-      s += "   Branch " + I0(jb) + " [CIN]\n";
+      put(s, "   Branch ", as_I0(jb), " [CIN]\n");
       for (int j = 1; j <= INFLOW_CONSTITUENT_COUNT(jb); ++j) {
         const int jc = INFLOW_CONSTITUENT_LIST(j, jb);
-        s += concentration_line(jc, CIN(jc, jb));
+        concentration_line(s, jc, CIN(jc, jb));
       }
     }
     if (DISTRIBUTED_TRIBUTARY_ON(jb) && DISTRIBUTED_TRIBUTARY_CONSTITUENT_COUNT(jb) > 0) {
-      s += "   Distributed tributary " + I0(jb) + " [CDT]\n";
+      put(s, "   Distributed tributary ", as_I0(jb), " [CDT]\n");
       for (int j = 1; j <= DISTRIBUTED_TRIBUTARY_CONSTITUENT_COUNT(jb); ++j) {
         const int jc = DISTRIBUTED_TRIBUTARY_CONSTITUENT_LIST(j, jb);
-        s += concentration_line(jc, CDT(jc, jb));
+        concentration_line(s, jc, CDT(jc, jb));
       }
     }
   }
   for (int i = 1; i <= NTRIBUTARIES; ++i) {
     if (TRIBUTARY_CONSTITUENT_COUNT(i) <= 0) continue;
-    s += "   Tributary " + I0(i) + " [CTR]\n";
+    put(s, "   Tributary ", as_I0(i), " [CTR]\n");
     for (int j = 1; j <= TRIBUTARY_CONSTITUENT_COUNT(i); ++j) {
       const int jc = TRIBUTARY_CONSTITUENT_LIST(j, i);
-      s += concentration_line(jc, CTR(jc, i));
+      concentration_line(s, jc, CTR(jc, i));
     }
   }
 }
@@ -199,15 +218,15 @@ void surface_calculations(std::string& s, int jw) {
   if (EVAPORATION_ON(jw)) {
     s += "   Evaporation rate [EV]\n";
     for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
-      s += "     Branch " + I0(jb) + " = " + edit_E(EV(jb), 10, 3) + " m/s\n";
+      put(s, "     Branch ", as_I0(jb), " = ", as_E(EV(jb), 10, 3), " m/s\n");
     s += "   Cumulative evaporation [VOLEV]\n";
     for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
-      s += "     Branch " + I0(jb) + " = " + edit_F(-VOLEV(jb), 0, 1) + " m^3\n";
+      put(s, "     Branch ", as_I0(jb), " = ", as_F(-VOLEV(jb), 0, 1), " m^3\n");
   }
   if (PRECIPITATION_ON(jw)) {
     s += "   Precipitation [PR]\n";
     for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
-      s += "     Branch " + I0(jb) + " = " + edit_F(PR(jb), 8, 6) + " m/s\n";
+      put(s, "     Branch ", as_I0(jb), " = ", as_F(PR(jb), 8, 6), " m/s\n");
   }
 }
 
@@ -218,33 +237,33 @@ void head_boundaries(std::string& s, int jw) {
   s += "\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
     if (BRANCH_UPSTREAM_EXTERNAL_HEAD(jb)) {
-      s += "   Branch " + I0(jb) + "\n";
-      s += "     Upstream elevation   [ELUH] =" + edit_F(ELUH(jb), 8, 3) + " m\n";
+      put(s, "   Branch ", as_I0(jb), "\n");
+      put(s, "     Upstream elevation   [ELUH] =", as_F(ELUH(jb), 8, 3), " m\n");
     }
     if (BRANCH_DOWNSTREAM_EXTERNAL_HEAD(jb)) {
-      s += "   Branch " + I0(jb) + "\n";
-      s += "     Downstream elevation [ELDH] =" + edit_F(ELDH(jb), 8, 3) + " m\n";
+      put(s, "   Branch ", as_I0(jb), "\n");
+      put(s, "     Downstream elevation [ELDH] =", as_F(ELDH(jb), 8, 3), " m\n");
     }
   }
 }
 
-std::string E158(double v) { return edit_E(v, 15, 8); }
+FieldE E158(double v) { return as_E(v, 15, 8); }
 
 void water_balance(std::string& s, int jw) {
   if (!VOLUME_BALANCE_ON(jw)) return;
   s += "\n";
   s += "Water Balance\n";
-  s += "   Waterbody " + I0(jw) + "\n";
-  s += "     Spatial change  [VOLSR]  = " + E158(VOLSR(jw)) + " m^3\n";
-  s += "     Temporal change [VOLTR]  = " + E158(VOLTR(jw)) + " m^3\n";
-  s += "     Volume error             = " + E158(VOLTR(jw) - VOLSR(jw)) + " m^3\n";
-  s += "     Percent error            = " + E158(VOLUME_PERCENT_ERROR(jw)) + " %\n";
+  put(s, "   Waterbody ", as_I0(jw), "\n");
+  put(s, "     Spatial change  [VOLSR]  = ", E158(VOLSR(jw)), " m^3\n");
+  put(s, "     Temporal change [VOLTR]  = ", E158(VOLTR(jw)), " m^3\n");
+  put(s, "     Volume error             = ", E158(VOLTR(jw) - VOLSR(jw)), " m^3\n");
+  put(s, "     Percent error            = ", E158(VOLUME_PERCENT_ERROR(jw)), " %\n");
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
-    s += "   Branch " + I0(jb) + "\n";
-    s += "     Spatial change  [VOLSBR] = " + E158(VOLSBR(jb)) + " m^3\n";
-    s += "     Temporal change [VOLTBR] = " + E158(VOLTBR(jb)) + " m^3\n";
-    s += "     Volume error             = " + E158(VOLTBR(jb) - VOLSBR(jb)) + " m^3\n";
-    s += "     Percent error            = " + E158(percent(100.0 * (VOLTBR(jb) - VOLSBR(jb)), VOLSBR(jb))) + " %\n";
+    put(s, "   Branch ", as_I0(jb), "\n");
+    put(s, "     Spatial change  [VOLSBR] = ", E158(VOLSBR(jb)), " m^3\n");
+    put(s, "     Temporal change [VOLTBR] = ", E158(VOLTBR(jb)), " m^3\n");
+    put(s, "     Volume error             = ", E158(VOLTBR(jb) - VOLSBR(jb)), " m^3\n");
+    put(s, "     Percent error            = ", E158(percent(100.0 * (VOLTBR(jb) - VOLSBR(jb)), VOLSBR(jb))), " %\n");
   }
 }
 
@@ -252,18 +271,18 @@ void energy_balance(std::string& s, int jw) {
   if (!ENERGY_BALANCE_ON(jw)) return;
   s += "\n";
   s += " Energy Balance\n";
-  s += "   Waterbody " + I0(jw) + "\n";
-  s += "     Spatially integrated energy   [ESR] = " + E158(4184.0 * ESR(jw)) + " kJ\n";
-  s += "     Temporally integrated energy  [ETR] = " + E158(4184.0 * ETR(jw)) + " kJ\n";
-  s += "     Energy error                        = " + E158(4184.0 * (ESR(jw) - ETR(jw))) + " kJ\n";
-  s += "     Percent error                       = " + E158(percent(100.0 * (ESR(jw) - ETR(jw)), ESR(jw))) + " %\n";
+  put(s, "   Waterbody ", as_I0(jw), "\n");
+  put(s, "     Spatially integrated energy   [ESR] = ", E158(4184.0 * ESR(jw)), " kJ\n");
+  put(s, "     Temporally integrated energy  [ETR] = ", E158(4184.0 * ETR(jw)), " kJ\n");
+  put(s, "     Energy error                        = ", E158(4184.0 * (ESR(jw) - ETR(jw))), " kJ\n");
+  put(s, "     Percent error                       = ", E158(percent(100.0 * (ESR(jw) - ETR(jw)), ESR(jw))), " %\n");
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
-    s += "   Branch " + I0(jb) + "\n";
-    s += "     Spatially integrated energy  [ESBR] = " + E158(4184.0 * ESBR(jb)) + " kJ\n";
-    s += "     Temporally integrated energy [ETBR] = " + E158(4184.3 * ETBR(jb)) + " kJ\n";
-    s += "     Energy error                        = " + E158(4184.3 * (ESBR(jb) - ETBR(jb))) + " kJ\n";
-    s += "     Percent error                       = " + E158(percent(100.0 * (ESBR(jb) - ETBR(jb)), ESBR(jb))) +
-         " %\n";
+    put(s, "   Branch ", as_I0(jb), "\n");
+    put(s, "     Spatially integrated energy  [ESBR] = ", E158(4184.0 * ESBR(jb)), " kJ\n");
+    put(s, "     Temporally integrated energy [ETBR] = ", E158(4184.3 * ETBR(jb)), " kJ\n");
+    put(s, "     Energy error                        = ", E158(4184.3 * (ESBR(jb) - ETBR(jb))), " kJ\n");
+    put(s, "     Percent error                       = ", E158(percent(100.0 * (ESBR(jb) - ETBR(jb)), ESBR(jb))),
+        " %\n");
   }
 }
 
@@ -272,28 +291,28 @@ void mass_balance(std::string& s, int jw) {
   s += "\n";
   s += " Mass Balance\n";
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
-    s += "   Branch " + I0(jb) + "\n";
+    put(s, "   Branch ", as_I0(jb), "\n");
     for (int j = 1; j <= NACTIVE_CONSTITUENTS; ++j) {
       const int jc = ACTIVE_CONSTITUENT_LIST(j);
-      const std::string unit = " " + CONSTITUENT_MASS_UNIT(jc).str();
+      const std::string_view unit = CONSTITUENT_MASS_UNIT(jc).view();
       const double error = CMBRT(jc, jb) - CMBRS(jc, jb);
       const double pct = CMBRS(jc, jb) != 0.0 ? 100.0 * (CMBRT(jc, jb) - CMBRS(jc, jb)) / (CMBRS(jc, jb) + 1.0e-20) : 0.0;
-      s += "     " + CONSTITUENT_SHORT_NAME(jc).str() + "\n";
-      s += "       Spatially integrated mass  [CMBRS] = " + E158(CMBRS(jc, jb)) + unit + "\n";
-      s += "       Temporally integrated mass [CMBRT] = " + E158(CMBRT(jc, jb)) + unit + "\n";
-      s += "       Mass error                         = " + E158(error) + unit + "\n";
-      s += "       Percent error                      = " + E158(pct) + " %\n";
+      put(s, "     ", CONSTITUENT_SHORT_NAME(jc).view(), "\n");
+      put(s, "       Spatially integrated mass  [CMBRS] = ", E158(CMBRS(jc, jb)), ' ', unit, "\n");
+      put(s, "       Temporally integrated mass [CMBRT] = ", E158(CMBRT(jc, jb)), ' ', unit, "\n");
+      put(s, "       Mass error                         = ", E158(error), ' ', unit, "\n");
+      put(s, "       Percent error                      = ", E158(pct), " %\n");
     }
     for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
       if (!MACROPHYTE_GROUP_ON(jw, m)) continue;
       const double error = MACMBRT(jb, m) - MACMBRS(jb, m);
       const double pct =
           MACMBRS(jb, m) != 0.0 ? 100.0 * (MACMBRT(jb, m) - MACMBRS(jb, m)) / (MACMBRS(jb, m) + 1.0e-20) : 0.0;
-      s += "     Macrophyte spec " + edit_I(m, 2) + "\n";
-      s += "       Spatially integrated mass [MACMBRS] = " + edit_E(MACMBRS(jb, m), 15, 8, 0, 1) + " g \n";
-      s += "       Temporally integrated mass [MACMBRT] = " + edit_E(MACMBRT(jb, m), 15, 8, 0, 1) + " g \n";
-      s += "       Mass error                         = " + edit_E(error, 15, 8, 0, 1) + " g \n";
-      s += "       Percent error                      = " + edit_E(pct, 15, 8, 0, 1) + " %\n";
+      put(s, "     Macrophyte spec ", as_I(m, 2), "\n");
+      put(s, "       Spatially integrated mass [MACMBRS] = ", as_E(MACMBRS(jb, m), 15, 8, 0, 1), " g \n");
+      put(s, "       Temporally integrated mass [MACMBRT] = ", as_E(MACMBRT(jb, m), 15, 8, 0, 1), " g \n");
+      put(s, "       Mass error                         = ", as_E(error, 15, 8, 0, 1), " g \n");
+      put(s, "       Percent error                      = ", as_E(pct, 15, 8, 0, 1), " %\n");
     }
   }
 }
@@ -301,19 +320,22 @@ void mass_balance(std::string& s, int jw) {
 void geometry(std::string& s, int jw) {
   s += "\n";
   s += " Geometry\n";
-  s += "   Surface layer [KT] = " + I0(WATERBODY_SURFACE_LAYER(jw)) + "\n";
-  s += "   Elevation   [ELKT] =" + edit_F(ELKT(jw), 10, 3) + " m\n";
+  put(s, "   Surface layer [KT] = ", as_I0(WATERBODY_SURFACE_LAYER(jw)), "\n");
+  put(s, "   Elevation   [ELKT] =", as_F(ELKT(jw), 10, 3), " m\n");
   s += "\n";
   s += "   Current upstream segment [CUS]\n";
-  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) s += "     Branch " + I0(jb) + " = " + I0(CUS(jb)) + "\n";
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+    put(s, "     Branch ", as_I0(jb), " = ", as_I0(CUS(jb)), "\n");
 }
 
 }  // namespace
 
-std::string SNAPSHOT_BLOCK_HEAD() {
+const std::string& SNAPSHOT_BLOCK_HEAD() {
   const int jw = JW;
-  std::string s = "TARNVALE V3.6\n";
-  for (int n = 1; n <= 10; ++n) s += " " + TITLE(n).str() + "\n";
+  // The block in a buffer that keeps its room from record to record.
+  static std::string s;
+  s = "TARNVALE V3.6\n";
+  for (int n = 1; n <= 10; ++n) put(s, ' ', TITLE(n).view(), '\n');
   time_parameters(s, jw);
   meteorology(s, jw);
   inflows(s, jw);

@@ -13,7 +13,7 @@ namespace tv {
 void WRITE_SNAPSHOT();
 
 // The text of that block up to the layer tables (for the writer and tests).
-std::string SNAPSHOT_BLOCK_HEAD();
+const std::string& SNAPSHOT_BLOCK_HEAD();
 
 // Restarted run, waterbody JW: cut the reopened file back to the blocks whose
 // iteration count is at most the restored NIT (the blocks written after the

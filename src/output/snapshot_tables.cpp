@@ -20,8 +20,8 @@ namespace tv {
 
 void SnapshotTableLayout::page_step() {
   if (page_break) {
-    out += "1" + TITLE(1).str() + "\n";
-    for (int n = 2; n <= 11; ++n) out += " " + TITLE(n).str() + "\n";
+    put(out, "1", TITLE(1).view(), "\n");
+    for (int n = 2; n <= 11; ++n) put(out, ' ', TITLE(n).view(), '\n');
     out += "\n";
     line_count = NLAYERS - kt + 14;
   }
@@ -33,26 +33,15 @@ void SnapshotTableLayout::date_block(std::string_view day_label, std::string_vie
   const int64_t days = whole_part(jday);
   out += "\n";
   out += " ";
-  out += MONTH_NAME.str() + " " + text_I0(GDAY) + ", " + text_I0(YEAR) + std::string(day_label) + " " +
-         text_I0(days) + " days " + edit_F((jday - static_cast<double>(days)) * 24.0, 0, 2) + std::string(title) +
-         "\n";
+  put(out, MONTH_NAME.view(), " ", as_I0(GDAY), ", ", as_I0(YEAR), day_label, " ", as_I0(days), " days ",
+      as_F((jday - static_cast<double>(days)) * 24.0, 0, 2), title, "\n");
   out += "\n";
 }
 
 void SnapshotTableLayout::segment_header() {
   out += " Layer  Depth";
-  for (int p = first; p <= count; ++p) out += edit_I(seg(p), 10);
+  for (int p = first; p <= count; ++p) append_I(out, seg(p), 10);
   out += "\n";
-}
-
-void SnapshotTableLayout::layer_rows(const std::function<std::string(int, int)>& cell) {
-  const int down = BRANCH_DOWN_SEGMENT(FIRST_BRANCH(jw));
-  for (int k = kt; k <= deepest; ++k) {
-    out += " ";
-    out += edit_I(k, 4) + edit_F(LAYER_CENTRE_DEPTH(k, down), 8, 2);
-    for (int p = first; p <= count; ++p) out += cell(k, p);
-    out += "\n";
-  }
 }
 
 namespace {
@@ -67,24 +56,27 @@ int branch_of(int seg) {
 
 // A per-segment surface row: label, optionally the segment numbers, and the
 // value texts of row 1 of CELL_VALUE_TEXT.
-void surface_row(SnapshotTableLayout& t, const char* label, bool numbers, const std::function<std::string(int)>& value) {
+template <class Value>
+void surface_row(SnapshotTableLayout& t, const char* label, bool numbers, Value value) {
   for (int p = t.first; p <= t.count; ++p) CELL_VALUE_TEXT(1, p) = value(t.seg(p));
   t.out += "\n";
-  t.out += std::string(label) + "\n\n";
+  put(t.out, label, "\n\n");
+  // A row of no position is an empty line.
+  const bool any = t.first <= t.count;
   if (numbers) {
-    std::string s;
-    for (int p = t.first; p <= t.count; ++p) s += edit_I(t.seg(p), 10);
-    t.out += (s.empty() ? "" : "  " + s) + "\n";
+    if (any) t.out += "  ";
+    for (int p = t.first; p <= t.count; ++p) append_I(t.out, t.seg(p), 10);
+    t.out += "\n";
   }
-  std::string s;
-  for (int p = t.first; p <= t.count; ++p) s += CELL_VALUE_TEXT(1, p).str();
-  t.out += (s.empty() ? "" : std::string(numbers ? 2 : 3, ' ') + s) + "\n";
+  if (any) t.out.append(numbers ? 2 : 3, ' ');
+  for (int p = t.first; p <= t.count; ++p) t.out += CELL_VALUE_TEXT(1, p).view();
+  t.out += "\n";
 }
 
 // One layer table: the cells of every printed position from KT to the
 // segment's bottom, then page step, date block, segment header and rows.
-void layer_table(SnapshotTableLayout& t, std::string_view day_label, const std::string& title,
-                 const std::function<std::string(int k, int seg)>& value) {
+template <class Value>
+void layer_table(SnapshotTableLayout& t, std::string_view day_label, std::string_view title, Value value) {
   for (int p = t.first; p <= t.count; ++p) {
     const int seg = t.seg(p);
     for (int k = t.kt; k <= KBOT(seg); ++k) CELL_VALUE_TEXT(k, p) = value(k, seg);
@@ -92,13 +84,27 @@ void layer_table(SnapshotTableLayout& t, std::string_view day_label, const std::
   t.page_step();
   t.date_block(day_label, title);
   t.segment_header();
-  t.layer_rows([](int k, int p) { return CELL_VALUE_TEXT(k, p).str(); });
+  t.layer_rows([](int k, int p) { return CELL_VALUE_TEXT(k, p).view(); });
+}
+
+// A table's title: its text and the variable's name, in a buffer that keeps
+// its room.
+std::string_view title_text(std::string_view text, std::string_view name) {
+  static std::string s;
+  s.clear();
+  put(s, text, name);
+  return s;
 }
 
 }  // namespace
 
-std::string PRINT_SNAPSHOT_TABLES(double jday, int count, int deepest, const Array<Integer, 2>& segments) {
+const std::string& PRINT_SNAPSHOT_TABLES(double jday, int count, int deepest, const Array<Integer, 2>& segments) {
+  // The tables are written into a buffer that keeps its room from record to
+  // record: the layout holds it while they are written.
+  static std::string text;
   SnapshotTableLayout t;
+  t.out.swap(text);
+  t.out.clear();
   t.jday = jday;
   t.jw = JW;
   t.kt = WATERBODY_SURFACE_LAYER(JW);
@@ -139,9 +145,9 @@ std::string PRINT_SNAPSHOT_TABLES(double jday, int count, int deepest, const Arr
   // of the step's momentum equation, shown as their change over the step DLT.
   for (int jh = 1; jh <= NHYDRODYNAMIC_FIELDS; ++jh) {
     if (!HYDRO_PRINT_ON(jh, JW)) continue;
-    const std::string format = HYDRO_OUTPUT_FORMAT(jh).str();
+    const std::string_view format = HYDRO_OUTPUT_FORMAT(jh).view();
     const double multiplier = HYDRO_OUTPUT_MULTIPLIER(jh);
-    layer_table(t, "    Julian day = ", " hours   " + HYDRO_LONG_NAME(jh).str(), [&](int k, int seg) {
+    layer_table(t, "    Julian day = ", title_text(" hours   ", HYDRO_LONG_NAME(jh).view()), [&](int k, int seg) {
       const double v = HYDRODYNAMIC_FIELD(k, seg, jh);
       if (jh == 1) return graph_format_text(format, whole_part(v));
       if (jh >= 7) return graph_format_text(format, v * DLT);
@@ -152,23 +158,25 @@ std::string PRINT_SNAPSHOT_TABLES(double jday, int count, int deepest, const Arr
     for (int j = 1; j <= NACTIVE_CONSTITUENTS; ++j) {
       const int jc = ACTIVE_CONSTITUENT_LIST(j);
       if (!CONSTITUENT_PRINT_ON(jc, JW)) continue;
-      const std::string format = CONSTITUENT_OUTPUT_FORMAT(jc).str();
+      const std::string_view format = CONSTITUENT_OUTPUT_FORMAT(jc).view();
       const double multiplier = CONSTITUENT_OUTPUT_MULTIPLIER(jc);
-      layer_table(t, "    Julian Date ", " hours   " + CONSTITUENT_LONG_NAME(jc).str(), [&](int k, int seg) {
+      const std::string_view title = title_text(" hours   ", CONSTITUENT_LONG_NAME(jc).view());
+      layer_table(t, "    Julian Date ", title, [&](int k, int seg) {
         return graph_format_text(format, CONSTITUENT_CONCENTRATION(k, seg, jc) * multiplier);
       });
     }
     for (int jd = 1; jd <= NDERIVED_CONSTITUENTS; ++jd) {
       if (!DERIVED_PRINT_ON(jd, JW)) continue;
-      const std::string format = DERIVED_OUTPUT_FORMAT(jd).str();
+      const std::string_view format = DERIVED_OUTPUT_FORMAT(jd).view();
       const double multiplier = DERIVED_OUTPUT_MULTIPLIER(jd);
-      layer_table(t, "    Julian Date ", " hours    " + DERIVED_LONG_NAME(jd).str(), [&](int k, int seg) {
+      layer_table(t, "    Julian Date ", title_text(" hours    ", DERIVED_LONG_NAME(jd).view()), [&](int k, int seg) {
         return graph_format_text(format, DERIVED_CONSTITUENT_VALUES(k, seg, jd) * multiplier);
       });
     }
     PRINT_SNAPSHOT_BIOLOGY_TABLES(t);
   }
-  return t.out;
+  text.swap(t.out);
+  return text;
 }
 
 }  // namespace tv

@@ -2,11 +2,11 @@
 // steps that every such table shares.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "common/model_arrays.h"
+#include "common/text_io.h"
 
 namespace tv {
 
@@ -34,12 +34,23 @@ struct SnapshotTableLayout {
   void segment_header();
   // One row per layer from KT to the deepest printed layer: the layer, the
   // depth of its centre, then the cell of every printed position.
-  void layer_rows(const std::function<std::string(int k, int p)>& cell);
+  // cell(k, p) gives the cell's text.
+  template <class Cell>
+  void layer_rows(Cell cell) {
+    const int down = BRANCH_DOWN_SEGMENT(FIRST_BRANCH(jw));
+    for (int k = kt; k <= deepest; ++k) {
+      out += ' ';
+      append_I(out, k, 4);
+      append_F(out, LAYER_CENTRE_DEPTH(k, down), 8, 2);
+      for (int p = first; p <= count; ++p) out += cell(k, p);
+      out += '\n';
+    }
+  }
 };
 
 // The tables of waterbody JW for the record of Julian day `jday`, whose
 // segment list is column JW of `segments` with `count` entries; returns their
 // text (whole lines). Writes the cell texts into CELL_VALUE_TEXT.
-std::string PRINT_SNAPSHOT_TABLES(double jday, int count, int deepest, const Array<Integer, 2>& segments);
+const std::string& PRINT_SNAPSHOT_TABLES(double jday, int count, int deepest, const Array<Integer, 2>& segments);
 
 }  // namespace tv

@@ -4,17 +4,19 @@
 
 namespace tv {
 
-std::string field_lines(const std::string& label, const std::vector<std::string>& fields, int k,
-                        const std::string& continuation, bool empty_line_after_full_first) {
-  std::string s = label;
-  const int n = static_cast<int>(fields.size());
+void append_field_lines(std::string& s, std::string_view label, const FieldList& fields, int k,
+                        std::string_view continuation, bool empty_line_after_full_first) {
+  s += label;
+  const int n = fields.size();
   for (int j = 0; j < n; ++j) {
-    if (j > 0 && j % k == 0) s += "\n" + continuation;
+    if (j > 0 && j % k == 0) {
+      s += '\n';
+      s += continuation;
+    }
     s += fields[j];
   }
-  s += "\n";
-  if (empty_line_after_full_first && n == k) s += "\n";
-  return s;
+  s += '\n';
+  if (empty_line_after_full_first && n == k) s += '\n';
 }
 
 }  // namespace tv

@@ -43,12 +43,12 @@ void append_rows(std::string& s, int jw, std::string_view label, int kt, int kb)
     const std::string_view l = label.substr(0, std::min<std::size_t>(label.size(), 38));
     s += l;
     s.append(38 - l.size(), ' ');
-    s += edit_F(JDAY, 10, 3);
-    s += edit_F(LAYER_CENTRE_DEPTH(k, ds), 10, 3);
+    append_F(s, JDAY, 10, 3);
+    append_F(s, LAYER_CENTRE_DEPTH(k, ds), 10, 3);
     for (int j = 1; j <= n; ++j) {
       if (j > 1 && (j - 1) % PAIRS_PER_LINE == 0) s += '\n';
       const int i = SPREADSHEET_OUTPUT_SEGMENTS(j, jw);
-      s += edit_F(ELWS(i) - LAYER_CENTRE_DEPTH(k, i), 10, 3);
+      append_F(s, ELWS(i) - LAYER_CENTRE_DEPTH(k, i), 10, 3);
       s += SPREADSHEET_VALUE_TEXT(k, j).view();
     }
     s += '\n';

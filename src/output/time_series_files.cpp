@@ -79,44 +79,60 @@ std::string label_line(int jw) {
   return s + "\n";
 }
 
-std::string record(int i, int k, int jw) {
+// One record of cell (k, i), in a buffer that keeps its room from record to
+// record.
+const std::string& record(int i, int k, int jw) {
+  static std::string s;
+  s.clear();
   // Work texts first, in the order the values are taken.
   for (int j = 1; j <= NACTIVE_CONSTITUENTS; ++j) {
-    const int s = ACTIVE_CONSTITUENT_LIST(j);
-    TIME_SERIES_CONSTITUENT_TEXT(j) =
-        graph_format_text(CONSTITUENT_OUTPUT_FORMAT(s).view(), CONSTITUENT_CONCENTRATION(k, i, s) * CONSTITUENT_OUTPUT_MULTIPLIER(s));
+    const int c = ACTIVE_CONSTITUENT_LIST(j);
+    append_graph_format_text(s, CONSTITUENT_OUTPUT_FORMAT(c).view(),
+                             CONSTITUENT_CONCENTRATION(k, i, c) * CONSTITUENT_OUTPUT_MULTIPLIER(c));
+    TIME_SERIES_CONSTITUENT_TEXT(j) = std::string_view(s);
+    s.clear();
   }
   for (int j = 1; j <= KINETIC_FLUX_COUNT(jw); ++j) {
     const int f = KINETIC_FLUX_LIST(j, jw);
-    TIME_SERIES_FLUX_TEXT(j) = edit_E(KINETIC_FLUX(k, i, f) * CELL_VOLUME(k, i) * 86400.0 / 1000.0, 10, 3);
+    append_E(s, KINETIC_FLUX(k, i, f) * CELL_VOLUME(k, i) * 86400.0 / 1000.0, 10, 3);
+    TIME_SERIES_FLUX_TEXT(j) = std::string_view(s);
+    s.clear();
   }
   for (int j = 1; j <= DERIVED_OUTPUT_COUNT(jw); ++j) {
     const int d = DERIVED_OUTPUT_LIST(j, jw);
-    TIME_SERIES_DERIVED_TEXT(j) =
-        graph_format_text(DERIVED_OUTPUT_FORMAT(d).view(), DERIVED_CONSTITUENT_VALUES(k, i, d) * DERIVED_OUTPUT_MULTIPLIER(d));
+    append_graph_format_text(s, DERIVED_OUTPUT_FORMAT(d).view(),
+                             DERIVED_CONSTITUENT_VALUES(k, i, d) * DERIVED_OUTPUT_MULTIPLIER(d));
+    TIME_SERIES_DERIVED_TEXT(j) = std::string_view(s);
+    s.clear();
   }
-  for (int g = 1; g <= NEPIPHYTONGROUPS; ++g) TIME_SERIES_EPIPHYTON_TEXT(g) = edit_F(EPI(k, i, g), 10, 3);
-  for (int g = 1; g <= NMACROPHYTEGROUPS; ++g) TIME_SERIES_MACROPHYTE_TEXT(g) = edit_F(MAC(k, i, g), 10, 3);
+  auto work_text = [](Text<10>& t, double v) {
+    append_F(s, v, 10, 3);
+    t = std::string_view(s);
+    s.clear();
+  };
+  for (int g = 1; g <= NEPIPHYTONGROUPS; ++g) work_text(TIME_SERIES_EPIPHYTON_TEXT(g), EPI(k, i, g));
+  for (int g = 1; g <= NMACROPHYTEGROUPS; ++g) work_text(TIME_SERIES_MACROPHYTE_TEXT(g), MAC(k, i, g));
   if (SEDIMENT_ON(jw)) {
-    TIME_SERIES_SEDIMENT_TEXT[0] = edit_F(SED(k, i), 10, 3);
-    TIME_SERIES_SEDIMENT_TEXT[1] = edit_F(SEDP(k, i), 10, 3);
-    TIME_SERIES_SEDIMENT_TEXT[2] = edit_F(SEDN(k, i), 10, 3);
-    TIME_SERIES_SEDIMENT_TEXT[3] = edit_F(SEDC(k, i), 10, 3);
+    work_text(TIME_SERIES_SEDIMENT_TEXT[0], SED(k, i));
+    work_text(TIME_SERIES_SEDIMENT_TEXT[1], SEDP(k, i));
+    work_text(TIME_SERIES_SEDIMENT_TEXT[2], SEDN(k, i));
+    work_text(TIME_SERIES_SEDIMENT_TEXT[3], SEDC(k, i));
   }
 
-  std::string s = edit_F(JDAY, 10, 3);
+  append_F(s, JDAY, 10, 3);
   for (double v : {DLT, ELWS(i), T1(k, i), U(k, i), QC(i), 1.06 * SRON(jw), EXT(k, i),
                    LAYER_BOTTOM_DEPTH(KBOT(i), i), CELL_WIDTH(WATERBODY_SURFACE_LAYER(jw), i), SHADE(i)})
-    s += edit_F(v, 10, 2);
-  if (ICE_ON) s += edit_F(ICETH(i), 10, 2);
-  for (int j = 1; j <= NACTIVE_CONSTITUENTS; ++j) s += right_justified(TIME_SERIES_CONSTITUENT_TEXT(j).view());
-  for (int g = 1; g <= NEPIPHYTONGROUPS; ++g) s += right_justified(TIME_SERIES_EPIPHYTON_TEXT(g).view());
-  for (int g = 1; g <= NMACROPHYTEGROUPS; ++g) s += right_justified(TIME_SERIES_MACROPHYTE_TEXT(g).view());
+    append_F(s, v, 10, 2);
+  if (ICE_ON) append_F(s, ICETH(i), 10, 2);
+  for (int j = 1; j <= NACTIVE_CONSTITUENTS; ++j) append_right_justified(s, TIME_SERIES_CONSTITUENT_TEXT(j).view());
+  for (int g = 1; g <= NEPIPHYTONGROUPS; ++g) append_right_justified(s, TIME_SERIES_EPIPHYTON_TEXT(g).view());
+  for (int g = 1; g <= NMACROPHYTEGROUPS; ++g) append_right_justified(s, TIME_SERIES_MACROPHYTE_TEXT(g).view());
   if (SEDIMENT_ON(jw))
-    for (const Text<10>& t : TIME_SERIES_SEDIMENT_TEXT) s += t.str();
-  for (int j = 1; j <= DERIVED_OUTPUT_COUNT(jw); ++j) s += right_justified(TIME_SERIES_DERIVED_TEXT(j).view());
-  for (int j = 1; j <= KINETIC_FLUX_COUNT(jw); ++j) s += right_justified(TIME_SERIES_FLUX_TEXT(j).view());
-  return s + "\n";
+    for (const Text<10>& t : TIME_SERIES_SEDIMENT_TEXT) s += t.view();
+  for (int j = 1; j <= DERIVED_OUTPUT_COUNT(jw); ++j) append_right_justified(s, TIME_SERIES_DERIVED_TEXT(j).view());
+  for (int j = 1; j <= KINETIC_FLUX_COUNT(jw); ++j) append_right_justified(s, TIME_SERIES_FLUX_TEXT(j).view());
+  s += '\n';
+  return s;
 }
 
 }  // namespace

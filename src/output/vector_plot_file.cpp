@@ -38,7 +38,7 @@ std::vector<FormatValue>& record_items() {
 }
 
 void append_record(std::string& s, const std::vector<FormatValue>& items) {
-  s += list_directed(items);
+  append_list_directed(s, items.data(), items.size());
   s += '\n';
 }
 
@@ -106,7 +106,8 @@ void WRITE_VECTOR_PLOT(int jw) {
     std::vector<FormatValue>& v = record_items();
     v.emplace_back(std::string("New date "));
     v.emplace_back(JDAY);
-    v.emplace_back(MONTH_NAME.str() + edit_I(GDAY, 3) + ",");
+    std::string& date = std::get<std::string>(v.emplace_back(std::in_place_type<std::string>));
+    put(date, MONTH_NAME.view(), as_I(GDAY, 3), ',');
     v.emplace_back(int64_t{YEAR});
     v.emplace_back(int64_t{kt});
     for (int b = bs; b <= LAST_BRANCH(jw); ++b) v.emplace_back(int64_t{BRANCH_UP_SEGMENT(b)});

@@ -83,7 +83,16 @@ std::string withdrawal_value_text(double v) {
   return right_justified(edit_G(v, 8, 3));
 }
 
-std::string withdrawal_day_text(double jday) { return jday < 10000.0 ? edit_F(jday, 8, 3) : edit_F(jday, 8, 2); }
+namespace {
+// The day of a record appended: F8.3, or F8.2 from day 10000 on.
+void append_day(std::string& s, double jday) { append_F(s, jday, 8, jday < 10000.0 ? 3 : 2); }
+}  // namespace
+
+std::string withdrawal_day_text(double jday) {
+  std::string s;
+  append_day(s, jday);
+  return s;
+}
 
 void OPEN_WITHDRAWAL_OUTPUTS() {
   for (int e = 1; e <= WITHDRAWAL_OUTPUT_SEGMENT_COUNT; ++e) {
@@ -132,20 +141,30 @@ void WRITE_WITHDRAWAL_OUTPUTS() {
       WITHDRAWAL_OUTPUT_DERIVED_TEXT(d) = withdrawal_value_text(WITHDRAWAL_OUTPUT_DERIVED(d, e));
     }
 
-    const std::string day = withdrawal_day_text(JDAY);
-    if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 1), day + edit_F(WITHDRAWAL_OUTPUT_FLOW(e), 8, 2) + "\n")) return;
-    if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 2), day + edit_F(WITHDRAWAL_OUTPUT_TEMPERATURE(e), 8, 2) + "\n"))
-      return;
+    // Each line in a buffer that keeps its room from record to record.
+    static std::string s;
+    auto day = [] {
+      s.clear();
+      append_day(s, JDAY);
+    };
+    day();
+    put(s, as_F(WITHDRAWAL_OUTPUT_FLOW(e), 8, 2), '\n');
+    if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 1), s)) return;
+    day();
+    put(s, as_F(WITHDRAWAL_OUTPUT_TEMPERATURE(e), 8, 2), '\n');
+    if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 2), s)) return;
     if (CONSTITUENTS_ON) {
-      std::string s = day;
+      day();
       for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n)
         s += WITHDRAWAL_OUTPUT_CONCENTRATION_TEXT(ACTIVE_CONSTITUENT_LIST(n)).view();
-      if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 3), s + "\n")) return;
+      s += '\n';
+      if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 3), s)) return;
     }
     if (DERIVED_CONSTITUENTS_ON) {
-      std::string s = day;
+      day();
       for (int n = 1; n <= nd; ++n) s += WITHDRAWAL_OUTPUT_DERIVED_TEXT(DERIVED_OUTPUT_LIST(n, jw)).view();
-      if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 4), s + "\n")) return;
+      s += '\n';
+      if (!write_output(WITHDRAWAL_OUTPUT_UNIT(e, 4), s)) return;
     }
   }
 }

@@ -105,6 +105,31 @@ void allocate_small_model(int segments) {
   ASSOCIATE_NAMED_VIEWS();
 }
 
+// The checksum is the CRC-32 of zlib and PNG: the check value of the nine
+// digits, and over a buffer of every length up to 100 bytes and every split
+// of it into two calls, the value of the bytewise definition.
+TEST(RestartFile, ChecksumIsTheCrc32OfZlibOverAnyLengthAndSplit) {
+  EXPECT_EQ(restart_crc32(0, "123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(restart_crc32(0, "", 0), 0u);
+  auto bitwise = [](const unsigned char* b, int n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) {
+      c ^= b[i];
+      for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return ~c;
+  };
+  unsigned char buf[100];
+  uint32_t x = 12345u;
+  for (unsigned char& b : buf) b = static_cast<unsigned char>((x = x * 1103515245u + 12345u) >> 24);
+  const char* p = reinterpret_cast<const char*>(buf);
+  for (int n = 0; n <= 100; ++n) {
+    const uint32_t whole = bitwise(buf, n);
+    ASSERT_EQ(restart_crc32(0, p, n), whole) << n;
+    for (int m = 0; m <= n; ++m) ASSERT_EQ(restart_crc32(restart_crc32(0, p, m), p + m, n - m), whole) << n << " " << m;
+  }
+}
+
 TEST(RestartFile, EveryItemSurvivesAWriteAndARead) {
   ScratchDir dir;
   allocate_small_model(6);
@@ -414,6 +439,29 @@ TEST(RestartFile, FailedWriteLeavesTheEarlierFileAndNoTemporaryAndIsAModelError)
     ERROR_STOP = false;
     RELEASE_MODEL_ARRAYS();
   }
+}
+
+// A disk that takes no byte of the file: the write is a model error, the
+// earlier file stays and the temporary (here a link to the full device) goes.
+TEST(RestartFile, AWriteTheDiskRefusesIsAModelErrorAndReplacesNothing) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ScratchDir dir;
+  allocate_small_model(6);
+  WRITE_RESTART("rso.opt");
+  const std::string earlier = read_file("rso.opt");
+  ASSERT_FALSE(earlier.empty());
+  std::filesystem::create_symlink("/dev/full", "rso.opt.tmp");
+  ERROR_STOP = false;
+  WRITE_RESTART("rso.opt");
+  EXPECT_TRUE(ERROR_STOP);
+  units::close_all();
+  EXPECT_EQ(read_file("tv.err"),
+            "Could not write the restart file rso.opt: the temporary file rso.opt.tmp could not be written (No space "
+            "left on device)\n");
+  EXPECT_EQ(read_file("rso.opt"), earlier);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("rso.opt.tmp")));
+  ERROR_STOP = false;
+  RELEASE_MODEL_ARRAYS();
 }
 
 // A state whose checked values are all valid for a grid of two branches of

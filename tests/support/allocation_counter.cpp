@@ -1,8 +1,10 @@
-// The replaced global operator new and delete of a test program that counts
-// its heap allocations: plain malloc and free, with a count of the
-// allocations. The C library's allocations are counted as well: interposed on
-// the way to glibc's own entry points, or, in a sanitizer build, whose
-// allocator owns malloc, through the sanitizer's allocation hook.
+// The replaced global operator new and delete of a program that counts its
+// heap allocations: plain malloc and free, with a count of the allocations.
+// The C library's allocations are counted as well: interposed on the way to
+// glibc's own entry points, or, in a sanitizer build, whose allocator owns
+// malloc, through the sanitizer's allocation hook. Each test program compiles
+// this file once (its folder's allocation_counter.cpp includes it), and so
+// does the benchmarks' counter.
 #include "support/allocation_counter.h"
 
 #include <atomic>
@@ -12,19 +14,25 @@
 #include <new>
 
 namespace {
-std::atomic<int64_t> allocations{0};
-std::atomic<int64_t> mallocs{0};
+std::atomic<int64_t> new_calls{0};
+std::atomic<int64_t> malloc_calls{0};
 
 void* counted(std::size_t n) {
-  ++allocations;
+  new_calls.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n > 0 ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* counted_aligned(std::size_t n, std::align_val_t a) {
+  new_calls.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t al = static_cast<std::size_t>(a);
+  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
   throw std::bad_alloc();
 }
 }  // namespace
 
 namespace tv::testing {
-int64_t heap_allocations() { return allocations.load(); }
-int64_t malloc_allocations() { return mallocs.load(); }
+int64_t heap_allocations() { return new_calls.load(); }
+int64_t malloc_allocations() { return malloc_calls.load(); }
 }  // namespace tv::testing
 
 // GCC names the address sanitizer by a macro, clang by a feature test.
@@ -40,7 +48,7 @@ int64_t malloc_allocations() { return mallocs.load(); }
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
 namespace {
-void malloc_hook(const volatile void*, std::size_t) { mallocs.fetch_add(1, std::memory_order_relaxed); }
+void malloc_hook(const volatile void*, std::size_t) { malloc_calls.fetch_add(1, std::memory_order_relaxed); }
 void free_hook(const volatile void*) {}
 const int hooks_installed = __sanitizer_install_malloc_and_free_hooks(malloc_hook, free_hook);
 }  // namespace
@@ -52,27 +60,27 @@ void* __libc_realloc(void* p, std::size_t n);
 void* __libc_memalign(std::size_t alignment, std::size_t n);
 
 void* malloc(std::size_t n) {
-  mallocs.fetch_add(1, std::memory_order_relaxed);
+  malloc_calls.fetch_add(1, std::memory_order_relaxed);
   return __libc_malloc(n);
 }
 void* calloc(std::size_t n, std::size_t size) {
-  mallocs.fetch_add(1, std::memory_order_relaxed);
+  malloc_calls.fetch_add(1, std::memory_order_relaxed);
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, std::size_t n) {
-  mallocs.fetch_add(1, std::memory_order_relaxed);
+  malloc_calls.fetch_add(1, std::memory_order_relaxed);
   return __libc_realloc(p, n);
 }
 void* aligned_alloc(std::size_t alignment, std::size_t n) {
-  mallocs.fetch_add(1, std::memory_order_relaxed);
+  malloc_calls.fetch_add(1, std::memory_order_relaxed);
   return __libc_memalign(alignment, n);
 }
 void* memalign(std::size_t alignment, std::size_t n) {
-  mallocs.fetch_add(1, std::memory_order_relaxed);
+  malloc_calls.fetch_add(1, std::memory_order_relaxed);
   return __libc_memalign(alignment, n);
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
-  mallocs.fetch_add(1, std::memory_order_relaxed);
+  malloc_calls.fetch_add(1, std::memory_order_relaxed);
   if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
   void* p = __libc_memalign(alignment, n);
   if (!p) return ENOMEM;
@@ -98,9 +106,15 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     return nullptr;
   }
 }
+void* operator new(std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
+void* operator new[](std::size_t n, std::align_val_t a) { return counted_aligned(n, a); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ struct Arm {
   std::vector<double> widths;  // m
   int min_layers = 1;
   bool trapezoidal = false;        // the waterbody's "    TRAP" cells
+  bool rise_first = false;         // filled first, then drawn down
   double level = 0.0, fall = 0.0;  // starting level and the fall, m
   double days = 0.0;               // of the fall, and again of the rise
 };
@@ -195,8 +197,9 @@ void write_arm(const Arm& a, double q, double dlt_max) {
   const double turn = START + a.days, end = START + 2.0 * a.days;
   c.days(START, end).steps(dlt_max);
   c.write();
-  write_file("qin_br1.npt", series({{0.0, BASE_FLOW}, {turn, BASE_FLOW + q}, {99999.0, BASE_FLOW + q}}));
-  write_file("qwd.npt", series({{0.0, BASE_FLOW + q}, {turn, BASE_FLOW}, {99999.0, BASE_FLOW}}));
+  const double in = a.rise_first ? q : 0.0, out = a.rise_first ? 0.0 : q;
+  write_file("qin_br1.npt", series({{0.0, BASE_FLOW + in}, {turn, BASE_FLOW + out}, {99999.0, BASE_FLOW + out}}));
+  write_file("qwd.npt", series({{0.0, BASE_FLOW + out}, {turn, BASE_FLOW + in}, {99999.0, BASE_FLOW + in}}));
 }
 
 // What a run shows: its segment records (from the snapshot file), the
@@ -236,7 +239,8 @@ double level_at_last_segment() {
   return LAYER_TOP_ELEVATION(WATERBODY_SURFACE_LAYER(1), i) - Z(i) * SLOPE_COSINE(1);
 }
 
-ArmRun run_arm() {
+// `after_step`, when given, runs after the end-of-step update of every step.
+ArmRun run_arm(const std::function<void()>& after_step = {}) {
   ArmRun r;
   const auto t0 = std::chrono::steady_clock::now();
   double start_water = 0.0;
@@ -267,6 +271,7 @@ ArmRun run_arm() {
       for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
         for (int k = kt + 1; k <= std::min(KBOT(i), SEGMENT_ORIGINAL_BOTTOM_LAYER(i)); ++k)
           r.worst_cell_gap = std::max(r.worst_cell_gap, std::fabs(CELL_AREA_NEW(k, i) / FULL_CELL_AREA(k, i) - 1.0));
+      if (after_step) after_step();
     });
   });
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -371,6 +376,49 @@ TEST(CaseSlopedArms, ShelfOnOneBottomLayerLeavesAndReturnsWhole) {
       a.fall = 3.0;
     }
     expect_hypsometric_cycle(a, 1200.0, 1);
+  }
+}
+
+// The shelf with BRANCH_MIN_LAYERS 2, out of the branch at the start with one
+// layer of water, filled by 2 m and drawn down again: the branch takes in more
+// than 100 000 m^3, so that the model's volume check looks at every step. The
+// shelf returns as the water rises and leaves again as it falls; the check
+// stays silent through it, and sees 2000 m^3 put into the last segment by
+// hand (its level raised 1.33 cm) on day 102.
+TEST(CaseSlopedArms, VolumeCheckSeesWaterPutInByHandAndNotTheShelfComingAndGoing) {
+  const double q = drawdown_flow(shelf());
+  for (bool fault : {false, true}) {
+    SCOPED_TRACE(fault ? "2000 m^3 put in on day 102" : "no fault");
+    ScratchDir dir;
+    Arm a = shelf();
+    a.min_layers = 2;
+    a.level = 6.25;
+    a.rise_first = true;
+    write_arm(a, q, 1200.0);
+    bool done = !fault;
+    const ArmRun r = run_arm([&] {
+      if (done || JDAY < 102.0) return;
+      const int i = BRANCH_DOWN_SEGMENT(1);
+      Z(i) -= 2000.0 / (width(a, i) * LENGTH);
+      done = true;
+    });
+    EXPECT_TRUE(normal_termination(r.status)) << r.status << (exists("tv.err") ? read_file("tv.err") : "");
+    ASSERT_EQ(r.records.size(), 2u) << listed(r.records);
+    EXPECT_EQ(r.records[0].what, "Add segments 2 through 4");
+    EXPECT_EQ(r.records[1].what, "Subtract segments 2 through 4");
+    EXPECT_GT(r.segment_water, 0.0);
+    std::printf("  %s: worst volume error %.3f m^3, held water against start + VOLTBR at worst %.4f m^3; segments "
+                "%.1f m^3\n%s",
+                fault ? "fault" : "no fault", r.worst_error, r.worst_held_gap, r.segment_water,
+                listed(r.records).c_str());
+    if (!fault) {
+      EXPECT_EQ(r.warnings.find("spatial change"), std::string::npos) << r.warnings;
+      EXPECT_LT(r.worst_error, 1.0);
+      EXPECT_LT(r.worst_held_gap, 1.0);
+    } else {
+      EXPECT_NE(r.warnings.find("Computational warning at Julian day = 102.0"), std::string::npos) << r.warnings;
+      EXPECT_NE(r.warnings.find("volume error    = 0.20000000E+04 m^3"), std::string::npos) << r.warnings;
+    }
   }
 }
 

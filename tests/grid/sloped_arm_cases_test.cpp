@@ -177,7 +177,8 @@ std::string series(const std::vector<std::pair<double, double>>& records) {
   return t;
 }
 
-void write_arm(const Arm& a, double q, double dlt_max) {
+// `more`, when given, changes the control file before it is written.
+void write_arm(const Arm& a, double q, double dlt_max, const std::function<void(ControlFile&)>& more = {}) {
   const int n = static_cast<int>(a.bottoms.size());
   HydroCase c = hydro_case(n, NL, 0.0, SLOPE, 0, 0, 0, 1);
   ControlFile& f = c.control;
@@ -196,6 +197,7 @@ void write_arm(const Arm& a, double q, double dlt_max) {
   }
   const double turn = START + a.days, end = START + 2.0 * a.days;
   c.days(START, end).steps(dlt_max);
+  if (more) more(f);
   c.write();
   const double in = a.rise_first ? q : 0.0, out = a.rise_first ? 0.0 : q;
   write_file("qin_br1.npt", series({{0.0, BASE_FLOW + in}, {turn, BASE_FLOW + out}, {99999.0, BASE_FLOW + out}}));
@@ -214,6 +216,7 @@ struct ArmRun {
   // brought back (VOLTBR), and against the start plus VOLSBR, m^3.
   double worst_held_gap = 0.0, worst_spatial_gap = 0.0;
   double segment_water = 0.0;  // BRANCH_VOLUME_SEGMENTS at the end, m^3
+  double spatial = 0.0, temporal = 0.0;  // VOLSBR and VOLTBR at the end, m^3
   double held_change = 0.0;    // the water the active cells gained over the run, m^3
   // The largest part of a whole cell that an active cell below the surface
   // layer, down to its segment's bed, misses or has too much, after every step.
@@ -256,6 +259,8 @@ ArmRun run_arm(const std::function<void()>& after_step = {}) {
       r.worst_spatial_gap = std::max(r.worst_spatial_gap, std::fabs(held - (start_water + VOLSBR(1))));
       r.held_change = held - start_water;
       r.segment_water = BRANCH_VOLUME_SEGMENTS(1);
+      r.spatial = VOLSBR(1);
+      r.temporal = VOLTBR(1);
     });
     call_after(ops.end_of_step_update, [&] {
       const int kt = WATERBODY_SURFACE_LAYER(1);
@@ -420,6 +425,36 @@ TEST(CaseSlopedArms, VolumeCheckSeesWaterPutInByHandAndNotTheShelfComingAndGoing
       EXPECT_NE(r.warnings.find("volume error    = 0.20000000E+04 m^3"), std::string::npos) << r.warnings;
     }
   }
+}
+
+// The shelf continued from a restart file of day 104.5, written after it left
+// the branch and came back: the restarted run ends with the volume balance of
+// the uninterrupted one, the water the shelf took out and brought back
+// included.
+TEST(CaseSlopedArms, ARestartAfterTheShelfLeftAndCameBackKeepsItsWaterInTheBalance) {
+  ScratchDir dir;
+  const Arm a = shelf();
+  const double q = drawdown_flow(a);
+  auto restart_out = [](ControlFile& f) {
+    f.line(91, 1, data_line("RESTART", {"      ON", "1", "     OFF"}));
+    f.lines(92, {data_line("RSO DATE", {fit8(104.5)})});
+    f.lines(93, {data_line("RSO FREQ", {"1000.0"})});
+  };
+  write_arm(a, q, 1200.0, restart_out);
+  const ArmRun whole = run_arm();
+  ASSERT_TRUE(normal_termination(whole.status)) << whole.status;
+  ASSERT_TRUE(exists("rso104.opt"));
+  write_arm(a, q, 1200.0, [&](ControlFile& f) {
+    restart_out(f);
+    f.set(91, 1, 3, "      ON");
+    f.line(158, 1, "        rso104.opt");
+  });
+  const ArmRun continued = run_arm();
+  EXPECT_TRUE(normal_termination(continued.status)) << continued.status << (exists("tv.err") ? read_file("tv.err") : "");
+  EXPECT_EQ(continued.segment_water, whole.segment_water);
+  EXPECT_EQ(continued.spatial, whole.spatial);
+  EXPECT_EQ(continued.temporal, whole.temporal);
+  EXPECT_EQ(continued.end_level, whole.end_level);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ void book_segment_water(double dv) {
 }
 
 // Last layer of segment i that holds water of its own when it returns: its
-// bathymetric bed, or a bottom raised above it.
+// bathymetric bed (the cells of a bottom still lowered below it hold none).
 int32_t wet_bottom(int32_t i) { return std::min(KBOT(i), SEGMENT_ORIGINAL_BOTTOM_LAYER(i)); }
 
 // The layers of a returning segment of a sloped branch below the one under

@@ -376,6 +376,9 @@ TEST(CaseSlopedArms, ShelfOnOneBottomLayerLeavesAndReturnsWhole) {
     ScratchDir dir;
     Arm a = shelf();
     a.min_layers = min_layers;
+    // Needing three layers, the shelf comes back with a layer below the one
+    // under its surface, which the whole-cell check of every step looks at;
+    // it starts a metre higher to have them, and falls 3 m.
     if (min_layers == 3) {
       a.level = 8.75;
       a.fall = 3.0;

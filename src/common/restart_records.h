@@ -51,8 +51,10 @@ constexpr int RESTART_RECORD_COUNT = 20;
 // sixteen (and the seventeenth), so that a later layout can be told apart.
 // Layout 3 adds the pipes' solver state and the running count of active
 // cells to record 19: a file of layout 2 is refused by its layout, not taken
-// for a file of other dimensions.
-inline int32_t RESTART_FILE_LAYOUT = 3;
+// for a file of other dimensions. Layout 4 adds the water that upstream
+// segments took out of the branches or brought back, so that a restarted
+// run's volume balance keeps it; a file of layout 3 is refused the same way.
+inline int32_t RESTART_FILE_LAYOUT = 4;
 // The first item of record 20, which marks a file of this version.
 constexpr int32_t RESTART_CHECKSUM_MARK = 0x43525654;  // "TVRC"
 
@@ -180,6 +182,9 @@ void visit_restart_records(V& v) {
   // extremes follow; a restarted run continues it instead of counting the
   // cells of its grid afresh.
   TV_ITEM(NACTIVE_CELLS);
+  // The water that upstream segments of sloped branches carried out of the
+  // active grid and brought back, a term of the volume balance.
+  TV_ITEM(BRANCH_VOLUME_SEGMENTS);
   v.record(0);  // end of the records in this list
 #undef TV_ITEM
 }

@@ -5,7 +5,11 @@
 // first segment; the heat (deg C m^3), constituent mass (g) and macrophyte
 // mass (g) of the cells that join or leave enter or leave the branch balances
 // BRANCH_ENERGY_INITIAL, CMBRT and MACMBRT, so that the balance checks close.
-// The water of leaving cells leaves the grid without a volume entry. A
+// On a sloped branch the water (m^3) that leaving segments take out of the
+// active grid, and that returning ones, levelled with the first segment,
+// bring in, is booked too: in the volume the grid holds (VOLSBR) and as the
+// branch's exchange with its inactive segments (BRANCH_VOLUME_SEGMENTS); on a
+// branch without slope it leaves and enters without a volume entry. A
 // quotient whose divisor is zero (a cell of no thickness) is taken as 0.
 #include "grid/upstream_segments.h"
 
@@ -86,6 +90,41 @@ void boundary_column_bottom(int32_t b, int32_t n) {
   }
 }
 
+// The water of the cells KT .. KBOT of segments first .. last, m^3.
+double segments_water(int32_t first, int32_t last) {
+  double v = 0.0;
+  for (int32_t i = first; i <= last; ++i)
+    for (int32_t k = KT; k <= KBOT(i); ++k) v = v + CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i);
+  return v;
+}
+
+// Water that segments of a sloped branch took out of the active grid (dv < 0)
+// or brought into it (dv > 0), m^3: the grid holds it no more, or holds it
+// now, and the branch exchanged it with its inactive segments.
+void book_segment_water(double dv) {
+  if (!VOLUME_BALANCE_ON(JW)) return;
+  VOLSBR(BRANCH_INDEX) = VOLSBR(BRANCH_INDEX) + dv;
+  BRANCH_VOLUME_SEGMENTS(BRANCH_INDEX) = BRANCH_VOLUME_SEGMENTS(BRANCH_INDEX) + dv;
+}
+
+// Last layer of segment i that holds water of its own when it returns: its
+// bathymetric bed (the cells of a bottom still lowered below it hold none).
+int32_t wet_bottom(int32_t i) { return std::min(KBOT(i), SEGMENT_ORIGINAL_BOTTOM_LAYER(i)); }
+
+// The layers of a returning segment of a sloped branch below the one under
+// its surface, down to its bed: while the segment fell dry they were its
+// surface cell, or the boundary column's, and keep the thickness and area
+// that the last merge into them left, part of a layer or two layers' worth.
+// Under water again they are whole cells, as the initial geometry has them.
+void whole_cells_below(int32_t new_upstream, int32_t old_upstream) {
+  for (I = new_upstream - 1; I <= old_upstream - 1; ++I)
+    for (K = KT + 2; K <= wet_bottom(I); ++K) {
+      H1(K, I) = LAYER_HEIGHT(K, JW);
+      CELL_AREA_NEW(K, I) = FULL_CELL_AREA(K, I);
+      CELL_VOLUME(K, I) = CELL_AREA_NEW(K, I) * SEGMENT_LENGTH(I);
+    }
+}
+
 // Geometry of the segments new_upstream - 1 (the new boundary column) to
 // old_upstream - 1 with the water surface of old_upstream. On a sloped branch
 // the layer faces of the segments upstream stand higher: their surface is
@@ -94,6 +133,7 @@ void added_geometry(int32_t new_upstream, int32_t old_upstream) {
   const double cosine = SLOPE_COSINE(BRANCH_INDEX);
   const bool sloped = BRANCH_SLOPE(BRANCH_INDEX) != 0.0;
   const double level = LAYER_TOP_ELEVATION(KT, old_upstream) - Z(old_upstream) * cosine;
+  if (sloped) whole_cells_below(new_upstream, old_upstream);
   for (I = new_upstream - 1; I <= old_upstream - 1; ++I) {
     if (sloped) {
       Z(I) = (LAYER_TOP_ELEVATION(KT, I) - level) / cosine;
@@ -133,6 +173,11 @@ void added_geometry(int32_t new_upstream, int32_t old_upstream) {
       LAYER_CENTRE_DISTANCE_NEW(KT, I) = (H1(KT, I) + H1(KT + 1, I)) * 0.5;
       FACE_LAYER_THICKNESS(KT, I) = face_value(H1, KT, I);
     }
+    if (sloped)
+      for (K = KT + 2; K <= wet_bottom(I); ++K) {
+        LAYER_CENTRE_DISTANCE_NEW(K, I) = (H1(K, I) + H1(K + 1, I)) * 0.5;
+        FACE_LAYER_THICKNESS(K, I) = face_value(H1, K, I);
+      }
     SURFACE_LAYER_MEAN_WIDTH(I) = ratio(CELL_AREA_NEW(KT, I), H1(KT, I));
     LAYER_BOTTOM_DEPTH(KT, I) = H1(KT, I);
     LAYER_CENTRE_DEPTH(KT, I) = H1(KT, I) * 0.5;
@@ -144,6 +189,8 @@ void added_geometry(int32_t new_upstream, int32_t old_upstream) {
   for (I = new_upstream - 1; I <= old_upstream - 1; ++I) {
     BHR(KT + 1, I) = face_value(CELL_AREA_NEW, KT + 1, I);
     BHR(KT, I) = face_value(CELL_AREA_NEW, KT, I);
+    if (sloped)
+      for (K = KT + 2; K <= wet_bottom(I); ++K) BHR(K, I) = face_value(CELL_AREA_NEW, K, I);
   }
 }
 
@@ -329,6 +376,7 @@ void ADD_UPSTREAM_SEGMENTS(int32_t new_upstream) {
   segment_record(" Add segments ", new_upstream, old_upstream - 1);
   added_geometry(new_upstream, old_upstream);
   added_state(new_upstream, old_upstream);
+  if (BRANCH_SLOPE(BRANCH_INDEX) != 0.0) book_segment_water(segments_water(new_upstream, old_upstream - 1));
 
   // The old boundary face below the new first segment's bottom is closed.
   for (K = KBOT(new_upstream); K <= KBOT(old_upstream); ++K) {
@@ -373,6 +421,7 @@ void REMOVE_UPSTREAM_SEGMENTS() {
   if (new_upstream <= old_upstream) return;
 
   segment_record(" Subtract segments ", old_upstream, new_upstream - 1);
+  if (BRANCH_SLOPE(BRANCH_INDEX) != 0.0) book_segment_water(-segments_water(old_upstream, new_upstream - 1));
   removed_balances(old_upstream, new_upstream);
   clear_removed_columns(old_upstream, new_upstream);
   CURRENT_UPSTREAM_SEGMENT = new_upstream;

@@ -6,7 +6,9 @@
 // constituent (g) and macrophyte masses are totalled beside their accumulated
 // sources for the snapshot output's balance blocks. Water that rooted plants
 // take from their cells, or give back, leaves the grid with its heat and mass
-// through terms of their own (booked by the plant geometry).
+// through terms of their own (booked by the plant geometry), and so does the
+// water of upstream segments of a sloped branch that leave the active grid or
+// return to it (booked by the segment changes).
 #include "model/balance_checks.h"
 
 #include <cmath>
@@ -50,7 +52,7 @@ void volume_balance(int jw) {
       VOLTBR(jb) = VOLEV(jb) + BRANCH_VOLUME_PRECIPITATION(jb) + BRANCH_VOLUME_TRIBUTARY(jb) +
                    BRANCH_VOLUME_DISTRIBUTED_TRIBUTARY(jb) + BRANCH_VOLUME_WITHDRAWAL(jb) +
                    BRANCH_VOLUME_UPSTREAM_HEAD(jb) + BRANCH_VOLUME_DOWNSTREAM_HEAD(jb) + BRANCH_VOLUME_INFLOW(jb) +
-                   BRANCH_VOLUME_OUTFLOW(jb) + BRANCH_VOLUME_PLANTS(jb);
+                   BRANCH_VOLUME_OUTFLOW(jb) + BRANCH_VOLUME_PLANTS(jb) + BRANCH_VOLUME_SEGMENTS(jb);
       VOLSR(jw) += VOLSBR(jb);
       VOLTR(jw) += VOLTBR(jb);
       // Once per run, and only where the exchanges are large enough to tell.

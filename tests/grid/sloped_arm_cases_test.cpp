@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct Arm {
   std::vector<int> bottoms;    // bathymetric bottom layer of each segment of the branch
   std::vector<double> widths;  // m
   int min_layers = 1;
+  bool trapezoidal = false;        // the waterbody's "    TRAP" cells
+  bool rise_first = false;         // filled first, then drawn down
   double level = 0.0, fall = 0.0;  // starting level and the fall, m
   double days = 0.0;               // of the fall, and again of the rise
 };
@@ -174,11 +177,13 @@ std::string series(const std::vector<std::pair<double, double>>& records) {
   return t;
 }
 
-void write_arm(const Arm& a, double q, double dlt_max) {
+// `more`, when given, changes the control file before it is written.
+void write_arm(const Arm& a, double q, double dlt_max, const std::function<void(ControlFile&)>& more = {}) {
   const int n = static_cast<int>(a.bottoms.size());
   HydroCase c = hydro_case(n, NL, 0.0, SLOPE, 0, 0, 0, 1);
   ControlFile& f = c.control;
   f.set(11, 1, 7, std::to_string(a.min_layers));
+  if (a.trapezoidal) f.set(13, 1, 4, "    TRAP");
   f.set(48, 1, 1, "3.0").set(50, 1, 1, std::to_string(NL - 1));
   // Daily snapshots from the start: their records and water balances.
   f.set(58, 1, 1, "      ON").set(58, 1, 2, "1").set(58, 1, 3, "1");
@@ -192,9 +197,11 @@ void write_arm(const Arm& a, double q, double dlt_max) {
   }
   const double turn = START + a.days, end = START + 2.0 * a.days;
   c.days(START, end).steps(dlt_max);
+  if (more) more(f);
   c.write();
-  write_file("qin_br1.npt", series({{0.0, BASE_FLOW}, {turn, BASE_FLOW + q}, {99999.0, BASE_FLOW + q}}));
-  write_file("qwd.npt", series({{0.0, BASE_FLOW + q}, {turn, BASE_FLOW}, {99999.0, BASE_FLOW}}));
+  const double in = a.rise_first ? q : 0.0, out = a.rise_first ? 0.0 : q;
+  write_file("qin_br1.npt", series({{0.0, BASE_FLOW + in}, {turn, BASE_FLOW + out}, {99999.0, BASE_FLOW + out}}));
+  write_file("qwd.npt", series({{0.0, BASE_FLOW + out}, {turn, BASE_FLOW + in}, {99999.0, BASE_FLOW + in}}));
 }
 
 // What a run shows: its segment records (from the snapshot file), the
@@ -204,24 +211,56 @@ struct ArmRun {
   std::vector<SegmentRecord> records;
   std::vector<double> snapshot_errors;  // VOLTBR - VOLSBR of the branch at each snapshot
   double worst_error = 0.0;             // the same after every step
+  // The water that the active cells hold after every step against the water
+  // they held at the start plus the flows plus what segments carried out and
+  // brought back (VOLTBR), and against the start plus VOLSBR, m^3.
+  double worst_held_gap = 0.0, worst_spatial_gap = 0.0;
+  double segment_water = 0.0;  // BRANCH_VOLUME_SEGMENTS at the end, m^3
+  double spatial = 0.0, temporal = 0.0;  // VOLSBR and VOLTBR at the end, m^3
+  double held_change = 0.0;    // the water the active cells gained over the run, m^3
+  // The largest part of a whole cell that an active cell below the surface
+  // layer, down to its segment's bed, misses or has too much, after every step.
+  double worst_cell_gap = 0.0;
   double worst_speed = 0.0;             // m/s, active cells
   bool finite = true, overflowed = false;
   double start_level = 0.0, end_level = 0.0;  // at the last segment, m
   double seconds = 0.0;
 };
 
+// The water that the active cells of the branch hold, m^3.
+template <class A>
+double held_water(const A& area) {
+  const int kt = WATERBODY_SURFACE_LAYER(1);
+  double v = 0.0;
+  for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
+    for (int k = kt; k <= KBOT(i); ++k) v += area(k, i) * SEGMENT_LENGTH(i);
+  return v;
+}
+
 double level_at_last_segment() {
   const int i = BRANCH_DOWN_SEGMENT(1);
   return LAYER_TOP_ELEVATION(WATERBODY_SURFACE_LAYER(1), i) - Z(i) * SLOPE_COSINE(1);
 }
 
-ArmRun run_arm() {
+// `after_step`, when given, runs after the end-of-step update of every step.
+ArmRun run_arm(const std::function<void()>& after_step = {}) {
   ArmRun r;
   const auto t0 = std::chrono::steady_clock::now();
+  double start_water = 0.0;
   r.status = run_case_in_process([&](RunOperations& ops) {
-    call_after(ops.initialize_model, [&] { r.start_level = level_at_last_segment(); });
+    call_after(ops.initialize_model, [&] {
+      r.start_level = level_at_last_segment();
+      start_water = held_water(CELL_AREA);
+    });
     call_after(ops.check_balances, [&] {
       r.worst_error = std::max(r.worst_error, std::fabs(VOLTBR(1) - VOLSBR(1)));
+      const double held = held_water(CELL_AREA_NEW);
+      r.worst_held_gap = std::max(r.worst_held_gap, std::fabs(held - (start_water + VOLTBR(1))));
+      r.worst_spatial_gap = std::max(r.worst_spatial_gap, std::fabs(held - (start_water + VOLSBR(1))));
+      r.held_change = held - start_water;
+      r.segment_water = BRANCH_VOLUME_SEGMENTS(1);
+      r.spatial = VOLSBR(1);
+      r.temporal = VOLTBR(1);
     });
     call_after(ops.end_of_step_update, [&] {
       const int kt = WATERBODY_SURFACE_LAYER(1);
@@ -234,6 +273,10 @@ ArmRun run_arm() {
         }
       }
       r.end_level = level_at_last_segment();
+      for (int i = CUS(1); i <= BRANCH_DOWN_SEGMENT(1); ++i)
+        for (int k = kt + 1; k <= std::min(KBOT(i), SEGMENT_ORIGINAL_BOTTOM_LAYER(i)); ++k)
+          r.worst_cell_gap = std::max(r.worst_cell_gap, std::fabs(CELL_AREA_NEW(k, i) / FULL_CELL_AREA(k, i) - 1.0));
+      if (after_step) after_step();
     });
   });
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -290,6 +333,13 @@ void expect_hypsometric_cycle(const Arm& a, double dlt_max, std::size_t removals
   EXPECT_GE(r.snapshot_errors.size(), static_cast<std::size_t>(2.0 * a.days));
   for (double e : r.snapshot_errors) EXPECT_LT(std::fabs(e), 1000.0);
   EXPECT_LT(r.worst_error, 1000.0);
+  // The grid's water is the start's, the flows' and the segments' to
+  // round-off: the segments' share is the water they come back with above
+  // what they left with.
+  EXPECT_LT(r.worst_held_gap, 1.0);
+  EXPECT_LT(r.worst_spatial_gap, 1.0);
+  EXPECT_GT(r.segment_water, 0.0);
+  EXPECT_LT(r.worst_cell_gap, 1e-12);
   EXPECT_TRUE(r.finite);
   EXPECT_FALSE(r.overflowed);
   EXPECT_LT(r.worst_speed, 2.0);
@@ -299,21 +349,115 @@ void expect_hypsometric_cycle(const Arm& a, double dlt_max, std::size_t removals
   EXPECT_NEAR(r.end_level, r.start_level, 0.05);
   EXPECT_NEAR(r.end_level, p.end_level, 0.01);
   std::printf("  %.2f s in the run; worst volume error %.3f m^3, |U| at most %.3f m/s, end level %.4f m "
-              "(hypsometry %.4f m)\n%s",
-              r.seconds, r.worst_error, r.worst_speed, r.end_level, p.end_level, days.c_str());
+              "(hypsometry %.4f m)\n  held water against start + VOLTBR at worst %.4f m^3, against start + VOLSBR "
+              "%.4f m^3; segments brought back %.1f m^3 more than they took out; the grid gained %.1f m^3; cells below the surface off a whole cell by %.3g at most\n%s",
+              r.seconds, r.worst_error, r.worst_speed, r.end_level, p.end_level, r.worst_held_gap,
+              r.worst_spatial_gap, r.segment_water, r.held_change, r.worst_cell_gap, days.c_str());
 }
 
 TEST(CaseSlopedArms, ReservoirArmDriesAndWetsSegmentBySegment) {
-  for (int min_layers : {1, 2}) {
-    SCOPED_TRACE("BRANCH_MIN_LAYERS " + std::to_string(min_layers));
+  struct Row {
+    int min_layers;
+    bool trapezoidal;
+    std::size_t removals;
+  };
+  for (const Row& row : {Row{1, false, 4}, Row{2, false, 5}, Row{2, true, 5}}) {
+    SCOPED_TRACE("BRANCH_MIN_LAYERS " + std::to_string(row.min_layers) + (row.trapezoidal ? ", TRAP" : ""));
     ScratchDir dir;
-    expect_hypsometric_cycle(reservoir_arm(min_layers), 1200.0, min_layers == 1 ? 4 : 5);
+    Arm a = reservoir_arm(row.min_layers);
+    a.trapezoidal = row.trapezoidal;
+    expect_hypsometric_cycle(a, 1200.0, row.removals);
   }
 }
 
 TEST(CaseSlopedArms, ShelfOnOneBottomLayerLeavesAndReturnsWhole) {
+  for (int min_layers : {1, 3}) {
+    SCOPED_TRACE("BRANCH_MIN_LAYERS " + std::to_string(min_layers));
+    ScratchDir dir;
+    Arm a = shelf();
+    a.min_layers = min_layers;
+    // Needing three layers, the shelf comes back with a layer below the one
+    // under its surface, which the whole-cell check of every step looks at;
+    // it starts a metre higher to have them, and falls 3 m.
+    if (min_layers == 3) {
+      a.level = 8.75;
+      a.fall = 3.0;
+    }
+    expect_hypsometric_cycle(a, 1200.0, 1);
+  }
+}
+
+// The shelf with BRANCH_MIN_LAYERS 2, out of the branch at the start with one
+// layer of water, filled by 2 m and drawn down again: the branch takes in more
+// than 100 000 m^3, so that the model's volume check looks at every step. The
+// shelf returns as the water rises and leaves again as it falls; the check
+// stays silent through it, and sees 2000 m^3 put into the last segment by
+// hand (its level raised 1.33 cm) on day 102.
+TEST(CaseSlopedArms, VolumeCheckSeesWaterPutInByHandAndNotTheShelfComingAndGoing) {
+  const double q = drawdown_flow(shelf());
+  for (bool fault : {false, true}) {
+    SCOPED_TRACE(fault ? "2000 m^3 put in on day 102" : "no fault");
+    ScratchDir dir;
+    Arm a = shelf();
+    a.min_layers = 2;
+    a.level = 6.25;
+    a.rise_first = true;
+    write_arm(a, q, 1200.0);
+    bool done = !fault;
+    const ArmRun r = run_arm([&] {
+      if (done || JDAY < 102.0) return;
+      const int i = BRANCH_DOWN_SEGMENT(1);
+      Z(i) -= 2000.0 / (width(a, i) * LENGTH);
+      done = true;
+    });
+    EXPECT_TRUE(normal_termination(r.status)) << r.status << (exists("tv.err") ? read_file("tv.err") : "");
+    ASSERT_EQ(r.records.size(), 2u) << listed(r.records);
+    EXPECT_EQ(r.records[0].what, "Add segments 2 through 4");
+    EXPECT_EQ(r.records[1].what, "Subtract segments 2 through 4");
+    EXPECT_GT(r.segment_water, 0.0);
+    std::printf("  %s: worst volume error %.3f m^3, held water against start + VOLTBR at worst %.4f m^3; segments "
+                "%.1f m^3\n%s",
+                fault ? "fault" : "no fault", r.worst_error, r.worst_held_gap, r.segment_water,
+                listed(r.records).c_str());
+    if (!fault) {
+      EXPECT_EQ(r.warnings.find("spatial change"), std::string::npos) << r.warnings;
+      EXPECT_LT(r.worst_error, 1.0);
+      EXPECT_LT(r.worst_held_gap, 1.0);
+    } else {
+      EXPECT_NE(r.warnings.find("Computational warning at Julian day = 102.0"), std::string::npos) << r.warnings;
+      EXPECT_NE(r.warnings.find("volume error    = 0.20000000E+04 m^3"), std::string::npos) << r.warnings;
+    }
+  }
+}
+
+// The shelf continued from a restart file of day 104.5, written after it left
+// the branch and came back: the restarted run ends with the volume balance of
+// the uninterrupted one, the water the shelf took out and brought back
+// included.
+TEST(CaseSlopedArms, ARestartAfterTheShelfLeftAndCameBackKeepsItsWaterInTheBalance) {
   ScratchDir dir;
-  expect_hypsometric_cycle(shelf(), 1200.0, 1);
+  const Arm a = shelf();
+  const double q = drawdown_flow(a);
+  auto restart_out = [](ControlFile& f) {
+    f.line(91, 1, data_line("RESTART", {"      ON", "1", "     OFF"}));
+    f.lines(92, {data_line("RSO DATE", {fit8(104.5)})});
+    f.lines(93, {data_line("RSO FREQ", {"1000.0"})});
+  };
+  write_arm(a, q, 1200.0, restart_out);
+  const ArmRun whole = run_arm();
+  ASSERT_TRUE(normal_termination(whole.status)) << whole.status;
+  ASSERT_TRUE(exists("rso104.opt"));
+  write_arm(a, q, 1200.0, [&](ControlFile& f) {
+    restart_out(f);
+    f.set(91, 1, 3, "      ON");
+    f.line(158, 1, "        rso104.opt");
+  });
+  const ArmRun continued = run_arm();
+  EXPECT_TRUE(normal_termination(continued.status)) << continued.status << (exists("tv.err") ? read_file("tv.err") : "");
+  EXPECT_EQ(continued.segment_water, whole.segment_water);
+  EXPECT_EQ(continued.spatial, whole.spatial);
+  EXPECT_EQ(continued.temporal, whole.temporal);
+  EXPECT_EQ(continued.end_level, whole.end_level);
 }
 
 }  // namespace

@@ -390,6 +390,59 @@ TEST(UpstreamSegments, SlopedArmCountsLayersToTheBedAndLevelsReturningSegments) 
   EXPECT_EQ(SU(6, 3), 0.0);
 }
 
+// An arm of bottom layers 6, 6, 8, 8 in 9 layers with BRANCH_MIN_LAYERS 3,
+// cut to KT 5 and refilled to KT 4. On the sloped arm the water of the two
+// segments that leave and return is booked, in the volume the grid holds and
+// as the branch's exchange with its inactive segments; the layer at the bed of
+// a returning segment, which a merge left at 1.6 whole cells and 0.4 m, is a
+// whole cell again. The level arm books nothing.
+TEST(UpstreamSegments, SegmentsOfASlopedArmBookTheirWaterAndReturnWholeToTheirBed) {
+  for (double slope : {1.0e-4, 0.0}) {
+    SCOPED_TRACE(slope);
+    ScratchDir dir;
+    ModelArrays arrays(arm_tuple(4, 9));
+    arm({6, 6, 8, 8}, 3, 4.5, slope);
+    VOLUME_BALANCE_ON(1) = true;
+    auto water = [](int i) {
+      double v = 0.0;
+      for (int k = KT; k <= KBOT(i); ++k) v += CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i);
+      return v;
+    };
+    KT = WATERBODY_SURFACE_LAYER(1) = 5;
+    CURRENT_UPSTREAM_SEGMENT = CUS(1) = 2;
+    const double out = water(2) + water(3);
+    ASSERT_GT(out, 0.0);
+    REMOVE_UPSTREAM_SEGMENTS();
+    ASSERT_EQ(CUS(1), 4);
+    EXPECT_EQ(BRANCH_VOLUME_SEGMENTS(1), slope != 0.0 ? -out : 0.0);
+    EXPECT_EQ(VOLSBR(1), BRANCH_VOLUME_SEGMENTS(1));
+
+    CELL_AREA_NEW(6, 3) = 1.6 * FULL_CELL_AREA(6, 3);
+    H1(6, 3) = 0.4;
+    KT = WATERBODY_SURFACE_LAYER(1) = 4;
+    Z(4) = 0.3;
+    KTI(4) = 4;
+    ASSERT_EQ(NEW_UPSTREAM_SEGMENT_AFTER_ADD(), 2);
+    ADD_UPSTREAM_SEGMENTS(2);
+    ASSERT_EQ(CUS(1), 2);
+    if (slope == 0.0) {
+      EXPECT_EQ(BRANCH_VOLUME_SEGMENTS(1), 0.0);
+      EXPECT_EQ(VOLSBR(1), 0.0);
+      continue;
+    }
+    for (int i : {2, 3}) {
+      SCOPED_TRACE(i);
+      EXPECT_GT(CELL_AREA_NEW(4, i), 0.0);
+      for (int k = 5; k <= 6; ++k) {
+        EXPECT_EQ(H1(k, i), 1.0) << k;
+        EXPECT_NEAR(CELL_AREA_NEW(k, i), ARM_WIDTH, 1e-12) << k;
+      }
+    }
+    EXPECT_NEAR(BRANCH_VOLUME_SEGMENTS(1), water(2) + water(3) - out, 1e-9);
+    EXPECT_EQ(VOLSBR(1), BRANCH_VOLUME_SEGMENTS(1));
+  }
+}
+
 // Two branches in one waterbody: the first one's last segment too shallow.
 TEST(UpstreamSegments, FatalStopWritesItsLinesAndLeavesTheRestUntouched) {
   ScratchDir dir;

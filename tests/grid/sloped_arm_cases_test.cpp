@@ -515,10 +515,13 @@ TEST(CaseSlopedArms, ARunRestartedWhileTheShelfIsOutContinuesAsTheUninterruptedR
   struct Row {
     const char* name;
     double slope, fall;
+    double day;  // of the restart; 0: halfway between the shelf's leaving and its return
   };
   // Without slope the shelf's layer faces stand no higher than the deep
-  // segments': the level falls 2.5 m to uncover its bed.
-  for (const Row& row : {Row{"sloped", SLOPE, 2.0}, Row{"without slope", 0.0, 2.5}}) {
+  // segments': the level falls 2.5 m to uncover its bed. The sloped shelf
+  // leaves on day 102.6 and returns on day 103.6.
+  for (const Row& row : {Row{"sloped, day 102.8", SLOPE, 2.0, 102.8}, Row{"sloped, day 103.1", SLOPE, 2.0, 0.0},
+                         Row{"without slope", 0.0, 2.5, 0.0}}) {
     SCOPED_TRACE(row.name);
     ScratchDir dir;
     Arm a = shelf();
@@ -527,8 +530,8 @@ TEST(CaseSlopedArms, ARunRestartedWhileTheShelfIsOutContinuesAsTheUninterruptedR
     const double q = drawdown_flow(a);
     const Prediction p = predict(a, q);
     ASSERT_EQ(p.records.size(), 2u) << listed(p.records);
-    // Out on the restart day, halfway between its leaving and its return.
-    const double day = std::round(5.0 * (p.records[0].day + p.records[1].day)) / 10.0;
+    // Out on the restart day.
+    const double day = row.day != 0.0 ? row.day : std::round(5.0 * (p.records[0].day + p.records[1].day)) / 10.0;
     ASSERT_GT(day, p.records[0].day + 0.05);
     ASSERT_LT(day, p.records[1].day - 0.05);
     auto restart_out = [day](ControlFile& f) {

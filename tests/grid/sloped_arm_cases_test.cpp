@@ -466,7 +466,7 @@ TEST(CaseSlopedArms, ARestartAfterTheShelfLeftAndCameBackKeepsItsWaterInTheBalan
 
 // The files a run wrote (not its inputs, not the restart files, not tv.wrn,
 // which holds the warnings of the run that ended last), without the lines of
-// the processor time and of the run's stamp.
+// the processor time, of the run's stamp and of the clock time of its end.
 std::map<std::string, std::string> outputs(const std::set<std::string>& inputs) {
   std::map<std::string, std::string> files;
   for (const auto& f : std::filesystem::directory_iterator(".")) {
@@ -476,7 +476,7 @@ std::map<std::string, std::string> outputs(const std::set<std::string>& inputs) 
     std::string text;
     for (std::string l; std::getline(in, l);) {
       const std::size_t lead = l.find_first_not_of(' ');
-      if (l.find("CPU runtime") != std::string::npos ||
+      if (l.find("CPU runtime") != std::string::npos || l.find("Normal termination at ") != std::string::npos ||
           (lead != std::string::npos &&
            (l.compare(lead, 13, "Model run at ") == 0 || l.compare(lead, 19, "Model restarted at ") == 0)))
         continue;

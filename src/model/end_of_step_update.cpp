@@ -10,6 +10,7 @@
 #include "model/end_of_step_update.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -67,12 +68,19 @@ bool surface_row_only(int jw, int jb) {
          g.cus[jb] == CUS(jb);
 }
 
-// 0 for a finite v, NaN for an infinite one or NaN: a sum of these is 0
-// exactly when every term is finite, and it needs no branch.
-inline double non_finite_mark(double v) { return v - v; }
+// 1 for an infinity or NaN (all exponent bits set), 0 for a finite number:
+// integer work alone, so that a column's values are checked side by side
+// without a branch and without raising a floating-point exception.
+inline uint64_t non_finite_bit(double v) { return ((std::bit_cast<uint64_t>(v) >> 52 & 0x7ff) + 1) >> 11; }
 
-// Whether the marks m of a column, folded by fold_mark, were all 0.
-inline double fold_mark(double folded, double m) { return m != m ? m : folded; }
+// n rows of a column from one array into another; the surface row alone
+// needs no call of the library's copy.
+inline void copy_rows(const double* from, int n, double* to) {
+  if (n == 1)
+    *to = *from;
+  else
+    std::copy_n(from, n, to);
+}
 
 // Step 3.2: the surface-layer thickness at each downstream face of the branch,
 // then the new level of every cell of the branch and its boundary segments
@@ -103,34 +111,25 @@ bool close_branch(int jw, int jb) {
     const double* u = &U(kt, i);
     const double* w = &W(kt, i);
     const double* t1 = &T1(kt, i);
-    const double* viscosity = &VERTICAL_EDDY_VISCOSITY(kt, i);
-    double* su = &SU(kt, i);
-    double* sw = &SAVED_W(kt, i);
-    double* t2 = &T2(kt, i);
-    double* saved_viscosity = &SAVED_VERTICAL_EDDY_VISCOSITY(kt, i);
-    double* source_flow = &CELL_SOURCE_FLOW(kt, i);
-    double* heat_source = &HEAT_SOURCE(kt, i);
-    double marks = 0.0;
-    for (int k = 0; k < n; ++k) {
-      marks = fold_mark(marks, non_finite_mark(u[k]) + non_finite_mark(w[k]) + non_finite_mark(t1[k]));
-      source_flow[k] = 0.0;
-      heat_source[k] = 0.0;
-      su[k] = u[k];
-      sw[k] = w[k];
-      t2[k] = t1[k];
-      saved_viscosity[k] = viscosity[k];
-    }
+    uint64_t bad = 0;
+    for (int k = 0; k < n; ++k) bad |= non_finite_bit(u[k]) | non_finite_bit(w[k]) | non_finite_bit(t1[k]);
+    std::fill_n(&CELL_SOURCE_FLOW(kt, i), n, 0.0);
+    std::fill_n(&HEAT_SOURCE(kt, i), n, 0.0);
+    std::copy_n(u, n, &SU(kt, i));
+    std::copy_n(w, n, &SAVED_W(kt, i));
+    std::copy_n(t1, n, &T2(kt, i));
+    std::copy_n(&VERTICAL_EDDY_VISCOSITY(kt, i), n, &SAVED_VERTICAL_EDDY_VISCOSITY(kt, i));
     // The geometry: the surface row, or every row where the column's bottom
     // moved or the branch's grid changed.
     const int rows = surface_only && kbot_seen[i] == KBOT(i) ? 1 : n;
     if (tracking) kbot_seen[i] = KBOT(i);
-    std::copy_n(&H1(kt, i), rows, &H2(kt, i));
-    std::copy_n(&CELL_AREA_NEW(kt, i), rows, &CELL_AREA(kt, i));
-    std::copy_n(&BHR(kt, i), rows, &FACE_AREA(kt, i));
-    std::copy_n(&LAYER_CENTRE_DISTANCE_NEW(kt, i), rows, &LAYER_CENTRE_DISTANCE(kt, i));
-    std::copy_n(&LAYER_CENTRE_DISTANCE(kt, i), rows, &SAVED_LAYER_CENTRE_DISTANCE(kt, i));
-    std::copy_n(&FACE_LAYER_THICKNESS(kt, i), rows, &SAVED_FACE_LAYER_THICKNESS(kt, i));
-    return ok && marks == 0.0;
+    copy_rows(&H1(kt, i), rows, &H2(kt, i));
+    copy_rows(&CELL_AREA_NEW(kt, i), rows, &CELL_AREA(kt, i));
+    copy_rows(&BHR(kt, i), rows, &FACE_AREA(kt, i));
+    copy_rows(&LAYER_CENTRE_DISTANCE_NEW(kt, i), rows, &LAYER_CENTRE_DISTANCE(kt, i));
+    copy_rows(&LAYER_CENTRE_DISTANCE(kt, i), rows, &SAVED_LAYER_CENTRE_DISTANCE(kt, i));
+    copy_rows(&FACE_LAYER_THICKNESS(kt, i), rows, &SAVED_FACE_LAYER_THICKNESS(kt, i));
+    return ok && bad == 0;
   };
   return ALL_SEGMENTS(first, last, COLUMN_CELLS(first, last), column);
 }
@@ -151,12 +150,12 @@ bool close_branch_constituents(int jw, int jb) {
   auto column = [kt, jw, nc, sediment](int i) {
     const int n = KBOT(i) - kt + 1;
     if (n <= 0) return true;
-    double marks = 0.0;
+    uint64_t bad = 0;
     for (int e = 1; e <= NEPIPHYTONGROUPS; ++e) {
       if (!EPIPHYTON_ON(jw, e)) continue;
       double* epi = &EPI(kt, i, e);
       for (int k = 0; k < n; ++k) {
-        marks = fold_mark(marks, non_finite_mark(epi[k]));
+        bad |= non_finite_bit(epi[k]);
         epi[k] = std::max(epi[k], 0.0);
       }
     }
@@ -166,8 +165,7 @@ bool close_branch_constituents(int jw, int jb) {
       double* sedn = &SEDN(kt, i);
       double* sedc = &SEDC(kt, i);
       for (int k = 0; k < n; ++k) {
-        marks = fold_mark(marks, non_finite_mark(sed[k]) + non_finite_mark(sedp[k]) + non_finite_mark(sedn[k]) +
-                                     non_finite_mark(sedc[k]));
+        bad |= non_finite_bit(sed[k]) | non_finite_bit(sedp[k]) | non_finite_bit(sedn[k]) | non_finite_bit(sedc[k]);
         sed[k] = std::max(sed[k], 0.0);
         sedp[k] = std::max(sedp[k], 0.0);
         sedn[k] = std::max(sedn[k], 0.0);
@@ -180,14 +178,12 @@ bool close_branch_constituents(int jw, int jb) {
       double* source_sink = &BOUNDARY_SOURCE_SINK(kt, i, cn);
       double* old = &CONSTITUENT_CONCENTRATION_OLD(kt, i, cn);
       double* current = &CONSTITUENT_CONCENTRATION(kt, i, cn);
-      for (int k = 0; k < n; ++k) {
-        marks = fold_mark(marks, non_finite_mark(fresh[k]));
-        source_sink[k] = 0.0;
-        old[k] = fresh[k];
-        current[k] = std::max(fresh[k], 0.0);
-      }
+      for (int k = 0; k < n; ++k) bad |= non_finite_bit(fresh[k]);
+      std::fill_n(source_sink, n, 0.0);
+      std::copy_n(fresh, n, old);
+      for (int k = 0; k < n; ++k) current[k] = std::max(fresh[k], 0.0);
     }
-    return marks == 0.0;
+    return bad == 0;
   };
   const int first = BRANCH_UP_SEGMENT(jb) - 1, last = BRANCH_DOWN_SEGMENT(jb) + 1;
   return ALL_SEGMENTS(first, last, COLUMN_CELLS(first, last), column);

@@ -78,6 +78,8 @@ void stable_steps(int jb) {
   const bool celerity = CELERITY_LIMIT_ON(jw);
   const bool vertical = mixing && !IMPLICIT_VERTICAL_VISCOSITY(jw);
   const int kt = KT;
+  const double dlt = DLT;
+  double stable = DLT_STABLE;
   for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
     const double dx = SEGMENT_LENGTH(i);
     double h = 0.0;
@@ -87,26 +89,46 @@ void stable_steps(int jb) {
     if (celerity)
       cw = std::sqrt(std::fabs(RHO(KBOT(i), i) - RHO(kt, i)) / 1000.0 * GRAVITY *
                      LAYER_BOTTOM_DEPTH(SEGMENT_ORIGINAL_BOTTOM_LAYER(i), i) * 0.5);
-    for (int k = kt; k <= KBOT(i); ++k) {
+    const int n = KBOT(i) - kt + 1;
+    if (n <= 0) continue;
+    // The column's cells are contiguous: row k of each quantity is entry
+    // k - kt of its run (the faces above the cells start one row higher).
+    const double* u = &U(kt, i);
+    const double* u_up = &U(kt, i - 1);
+    const double* face = &BHR(kt, i);
+    const double* face_up = &BHR(kt, i - 1);
+    const double* w = &W(kt - 1, i);
+    const double* floor = &LAYER_BOTTOM_WIDTH(kt - 1, i);
+    const double* area = &CELL_AREA(kt, i);
+    const double* area_new = &CELL_AREA_NEW(kt, i);
+    const double* source = &CELL_SOURCE_FLOW(kt, i);
+    const double* viscosity = &VERTICAL_EDDY_VISCOSITY(kt, i);
+    const double* thickness = &H1(kt, i);
+    double* throughflow = &CELL_THROUGHFLOW(kt, i);
+    for (int j = 0; j < n; ++j) {
       double v = 0.0;
-      if (vertical) v = 2.0 * VERTICAL_EDDY_VISCOSITY(k, i) / (H1(k, i) * H1(k, i));
-      CELL_THROUGHFLOW(k, i) =
-          0.5 * (std::fabs(U(k, i)) * BHR(k, i) + std::fabs(U(k, i - 1)) * BHR(k, i - 1) +
-                 dx * (std::fabs(W(k, i)) * LAYER_BOTTOM_WIDTH(k, i) +
-                       std::fabs(W(k - 1, i)) * LAYER_BOTTOM_WIDTH(k - 1, i)) +
-                 dx * std::fabs(CELL_AREA(k, i) - CELL_AREA_NEW(k, i)) / DLT + std::fabs(CELL_SOURCE_FLOW(k, i)));
-      const double tau = 1.0 / ((CELL_THROUGHFLOW(k, i) / CELL_AREA_NEW(k, i) + cw) / dx + h + v + 1.0e-20);
-      if (tau < DLT_STABLE) {
-        KLOC = k;
+      if (vertical) v = 2.0 * viscosity[j] / (thickness[j] * thickness[j]);
+      // Below the surface a cell keeps its area over the step: its change of
+      // volume is a zero there (of the sign of dx, as the product gives it),
+      // which needs no division by the step.
+      const double change =
+          area[j] == area_new[j] && std::isfinite(area[j]) ? dx * 0.0 : dx * std::fabs(area[j] - area_new[j]) / dlt;
+      throughflow[j] = 0.5 * (std::fabs(u[j]) * face[j] + std::fabs(u_up[j]) * face_up[j] +
+                              dx * (std::fabs(w[j + 1]) * floor[j + 1] + std::fabs(w[j]) * floor[j]) + change +
+                              std::fabs(source[j]));
+      const double tau = 1.0 / ((throughflow[j] / area_new[j] + cw) / dx + h + v + 1.0e-20);
+      if (tau < stable) {
+        KLOC = kt + j;
         ILOC = i;
-        DLT_STABLE = tau;
-        if (fraction * DLT_STABLE < MINDLT) {
-          KMIN = k;
+        stable = tau;
+        if (fraction * stable < MINDLT) {
+          KMIN = kt + j;
           IMIN = i;
         }
       }
     }
   }
+  DLT_STABLE = stable;
 }
 
 // Loop 3 over every waterbody and branch. False when the run must end.

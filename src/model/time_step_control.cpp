@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+
+#include <omp.h>
 
 #include "common/constants.h"
 #include "common/control_scalars.h"
@@ -20,9 +23,11 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
+#include "model/column_work.h"
 #include "structures/pipe_flow.h"
 
 namespace tv {
@@ -68,9 +73,26 @@ SurfaceTest negative_surface_layer(int jb) {
   return SurfaceTest::thick;
 }
 
+// The smallest stable step (s) of some columns and its first cell, k = 0
+// while no cell has given one below +infinity.
+struct SmallestStep {
+  double tau = std::numeric_limits<double>::infinity();
+  int k = 0, i = 0;
+};
+
+// Teams larger than this keep the decision on the calling thread.
+constexpr int MOST_THREADS_OF_DECISION = 256;
+
 // B: the stable step of every active cell of the branch; DLT_STABLE keeps the
 // smallest, KLOC/ILOC its cell, and KMIN/IMIN the cell that last took the step
-// below the smallest of the run.
+// below the smallest of the run. The columns' throughflows and steps are
+// their own, so a team shares them in contiguous blocks, each thread keeping
+// the first cell of its smallest step; the blocks, taken in their order, then
+// give the cell that a scan of every cell in order finds. That scan lowers
+// the running smallest step at cells whose steps fall, the last of them the
+// first cell of the smallest step of all; whether that cell takes the step
+// below the smallest of the run is decided by the smallest step alone, so
+// KMIN/IMIN name it exactly when fraction x DLT_STABLE < MINDLT.
 void stable_steps(int jb) {
   const int jw = JW;
   const double fraction = DLT_FRACTION(DLT_INTERVAL);
@@ -79,18 +101,20 @@ void stable_steps(int jb) {
   const bool vertical = mixing && !IMPLICIT_VERTICAL_VISCOSITY(jw);
   const int kt = KT;
   const double dlt = DLT;
-  double stable = DLT_STABLE;
-  for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
+  const double hmax = mixing ? std::max(HORIZONTAL_EDDY_VISCOSITY(jw), HORIZONTAL_EDDY_DIFFUSIVITY(jw)) : 0.0;
+
+  // The throughflow of every cell of column i; the smallest step of its
+  // cells enters `best` when it is below best's.
+  auto column = [=](int i, SmallestStep& best) {
     const double dx = SEGMENT_LENGTH(i);
     double h = 0.0;
-    if (mixing)
-      h = 2.0 * std::max(HORIZONTAL_EDDY_VISCOSITY(jw), HORIZONTAL_EDDY_DIFFUSIVITY(jw)) / (dx * dx);
+    if (mixing) h = 2.0 * hmax / (dx * dx);
     double cw = 0.0;
     if (celerity)
       cw = std::sqrt(std::fabs(RHO(KBOT(i), i) - RHO(kt, i)) / 1000.0 * GRAVITY *
                      LAYER_BOTTOM_DEPTH(SEGMENT_ORIGINAL_BOTTOM_LAYER(i), i) * 0.5);
     const int n = KBOT(i) - kt + 1;
-    if (n <= 0) continue;
+    if (n <= 0) return;
     // The column's cells are contiguous: row k of each quantity is entry
     // k - kt of its run (the faces above the cells start one row higher).
     const double* u = &U(kt, i);
@@ -117,14 +141,37 @@ void stable_steps(int jb) {
                               dx * (std::fabs(w[j + 1]) * floor[j + 1] + std::fabs(w[j]) * floor[j]) + change +
                               std::fabs(source[j]));
       const double tau = 1.0 / ((throughflow[j] / area_new[j] + cw) / dx + h + v + 1.0e-20);
-      if (tau < stable) {
-        KLOC = kt + j;
-        ILOC = i;
-        stable = tau;
-        if (fraction * stable < MINDLT) {
-          KMIN = kt + j;
-          IMIN = i;
-        }
+      if (tau < best.tau) {
+        best.tau = tau;
+        best.k = kt + j;
+        best.i = i;
+      }
+    }
+  };
+
+  const int first = CUS(jb), last = BRANCH_DOWN_SEGMENT(jb);
+  SmallestStep blocks[MOST_THREADS_OF_DECISION];
+  int nblocks = 1;
+  const long cells = omp_get_max_threads() <= MOST_THREADS_OF_DECISION ? COLUMN_CELLS(first, last) : 0;
+  RUN_PHASE(cells, [&] {
+    SmallestStep best;
+    FOR_EACH_SEGMENT_IN_PHASE(first, last, cells, [&](int i) { column(i, best); });
+    const int t = omp_get_thread_num();
+    blocks[t] = best;
+    if (t == 0) nblocks = omp_get_num_threads();
+  });
+
+  // The blocks in their order, as the scan of every cell meets them.
+  double stable = DLT_STABLE;
+  for (int t = 0; t < nblocks; ++t) {
+    const SmallestStep& b = blocks[t];
+    if (b.k != 0 && b.tau < stable) {
+      KLOC = b.k;
+      ILOC = b.i;
+      stable = b.tau;
+      if (fraction * stable < MINDLT) {
+        KMIN = b.k;
+        IMIN = b.i;
       }
     }
   }

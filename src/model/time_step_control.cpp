@@ -83,6 +83,56 @@ struct SmallestStep {
 // Teams larger than this keep the decision on the calling thread.
 constexpr int MOST_THREADS_OF_DECISION = 256;
 
+// The throughflow of every cell of column i; the smallest step of its cells
+// enters `best` when it is below best's. The parameters are copies, held in
+// registers: a store of a throughflow cannot change them.
+void column_steps(int i, int kt, bool mixing, bool celerity, bool vertical, double dlt, double hmax,
+                  SmallestStep& best) {
+  const double dx = SEGMENT_LENGTH(i);
+  double h = 0.0;
+  if (mixing) h = 2.0 * hmax / (dx * dx);
+  double cw = 0.0;
+  if (celerity)
+    cw = std::sqrt(std::fabs(RHO(KBOT(i), i) - RHO(kt, i)) / 1000.0 * GRAVITY *
+                   LAYER_BOTTOM_DEPTH(SEGMENT_ORIGINAL_BOTTOM_LAYER(i), i) * 0.5);
+  const int n = KBOT(i) - kt + 1;
+  if (n <= 0) return;
+  // The column's cells are contiguous: row k of each quantity is entry
+  // k - kt of its run (the faces above the cells start one row higher).
+  const double* u = &U(kt, i);
+  const double* u_up = &U(kt, i - 1);
+  const double* face = &BHR(kt, i);
+  const double* face_up = &BHR(kt, i - 1);
+  const double* w = &W(kt - 1, i);
+  const double* floor = &LAYER_BOTTOM_WIDTH(kt - 1, i);
+  const double* area = &CELL_AREA(kt, i);
+  const double* area_new = &CELL_AREA_NEW(kt, i);
+  const double* source = &CELL_SOURCE_FLOW(kt, i);
+  const double* viscosity = &VERTICAL_EDDY_VISCOSITY(kt, i);
+  const double* thickness = &H1(kt, i);
+  double* throughflow = &CELL_THROUGHFLOW(kt, i);
+  SmallestStep smallest = best;  // a local copy, which no store can reach
+  for (int j = 0; j < n; ++j) {
+    double v = 0.0;
+    if (vertical) v = 2.0 * viscosity[j] / (thickness[j] * thickness[j]);
+    // Below the surface a cell keeps its area over the step: its change of
+    // volume is a zero there (of the sign of dx, as the product gives it),
+    // which needs no division by the step.
+    const double change =
+        area[j] == area_new[j] && std::isfinite(area[j]) ? dx * 0.0 : dx * std::fabs(area[j] - area_new[j]) / dlt;
+    throughflow[j] = 0.5 * (std::fabs(u[j]) * face[j] + std::fabs(u_up[j]) * face_up[j] +
+                            dx * (std::fabs(w[j + 1]) * floor[j + 1] + std::fabs(w[j]) * floor[j]) + change +
+                            std::fabs(source[j]));
+    const double tau = 1.0 / ((throughflow[j] / area_new[j] + cw) / dx + h + v + 1.0e-20);
+    if (tau < smallest.tau) {
+      smallest.tau = tau;
+      smallest.k = kt + j;
+      smallest.i = i;
+    }
+  }
+  best = smallest;
+}
+
 // B: the stable step of every active cell of the branch; DLT_STABLE keeps the
 // smallest, KLOC/ILOC its cell, and KMIN/IMIN the cell that last took the step
 // below the smallest of the run. The columns' throughflows and steps are
@@ -103,59 +153,14 @@ void stable_steps(int jb) {
   const double dlt = DLT;
   const double hmax = mixing ? std::max(HORIZONTAL_EDDY_VISCOSITY(jw), HORIZONTAL_EDDY_DIFFUSIVITY(jw)) : 0.0;
 
-  // The throughflow of every cell of column i; the smallest step of its
-  // cells enters `best` when it is below best's.
-  auto column = [=](int i, SmallestStep& best) {
-    const double dx = SEGMENT_LENGTH(i);
-    double h = 0.0;
-    if (mixing) h = 2.0 * hmax / (dx * dx);
-    double cw = 0.0;
-    if (celerity)
-      cw = std::sqrt(std::fabs(RHO(KBOT(i), i) - RHO(kt, i)) / 1000.0 * GRAVITY *
-                     LAYER_BOTTOM_DEPTH(SEGMENT_ORIGINAL_BOTTOM_LAYER(i), i) * 0.5);
-    const int n = KBOT(i) - kt + 1;
-    if (n <= 0) return;
-    // The column's cells are contiguous: row k of each quantity is entry
-    // k - kt of its run (the faces above the cells start one row higher).
-    const double* u = &U(kt, i);
-    const double* u_up = &U(kt, i - 1);
-    const double* face = &BHR(kt, i);
-    const double* face_up = &BHR(kt, i - 1);
-    const double* w = &W(kt - 1, i);
-    const double* floor = &LAYER_BOTTOM_WIDTH(kt - 1, i);
-    const double* area = &CELL_AREA(kt, i);
-    const double* area_new = &CELL_AREA_NEW(kt, i);
-    const double* source = &CELL_SOURCE_FLOW(kt, i);
-    const double* viscosity = &VERTICAL_EDDY_VISCOSITY(kt, i);
-    const double* thickness = &H1(kt, i);
-    double* throughflow = &CELL_THROUGHFLOW(kt, i);
-    for (int j = 0; j < n; ++j) {
-      double v = 0.0;
-      if (vertical) v = 2.0 * viscosity[j] / (thickness[j] * thickness[j]);
-      // Below the surface a cell keeps its area over the step: its change of
-      // volume is a zero there (of the sign of dx, as the product gives it),
-      // which needs no division by the step.
-      const double change =
-          area[j] == area_new[j] && std::isfinite(area[j]) ? dx * 0.0 : dx * std::fabs(area[j] - area_new[j]) / dlt;
-      throughflow[j] = 0.5 * (std::fabs(u[j]) * face[j] + std::fabs(u_up[j]) * face_up[j] +
-                              dx * (std::fabs(w[j + 1]) * floor[j + 1] + std::fabs(w[j]) * floor[j]) + change +
-                              std::fabs(source[j]));
-      const double tau = 1.0 / ((throughflow[j] / area_new[j] + cw) / dx + h + v + 1.0e-20);
-      if (tau < best.tau) {
-        best.tau = tau;
-        best.k = kt + j;
-        best.i = i;
-      }
-    }
-  };
-
   const int first = CUS(jb), last = BRANCH_DOWN_SEGMENT(jb);
   SmallestStep blocks[MOST_THREADS_OF_DECISION];
   int nblocks = 1;
   const long cells = omp_get_max_threads() <= MOST_THREADS_OF_DECISION ? COLUMN_CELLS(first, last) : 0;
   RUN_PHASE(cells, [&] {
     SmallestStep best;
-    FOR_EACH_SEGMENT_IN_PHASE(first, last, cells, [&](int i) { column(i, best); });
+    FOR_EACH_SEGMENT_IN_PHASE(first, last, cells,
+                              [&](int i) { column_steps(i, kt, mixing, celerity, vertical, dlt, hmax, best); });
     const int t = omp_get_thread_num();
     blocks[t] = best;
     if (t == 0) nblocks = omp_get_num_threads();

@@ -286,21 +286,30 @@ void RESTORE_SAVED_STATE() {
 void layer_depths_below_surface() {
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     const int ktw = WATERBODY_SURFACE_LAYER(jw);
-    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
-      for (int i = CUS(jb) - 1; i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
-        const int kb = SEGMENT_ORIGINAL_BOTTOM_LAYER(i);
-        double h = H1(ktw, i);
-        if (KBOT(i) > kb) {
-          const double d = LAYER_TOP_ELEVATION(kb + 1, i) - LAYER_TOP_ELEVATION(KBOT(i) + 1, i);
-          if (H1(ktw, i) - d > 0.0) h = H1(ktw, i) - d;
-        }
-        LAYER_BOTTOM_DEPTH(ktw, i) = h;
-        LAYER_CENTRE_DEPTH(ktw, i) = 0.5 * h;
-        for (int k = ktw + 1; k <= NLAYERS; ++k) {
-          LAYER_BOTTOM_DEPTH(k, i) = LAYER_BOTTOM_DEPTH(k - 1, i) + H1(k, i);
-          LAYER_CENTRE_DEPTH(k, i) = LAYER_CENTRE_DEPTH(k - 1, i) + 0.5 * (H1(k - 1, i) + H1(k, i));
-        }
+    const int nl = NLAYERS;
+    // Each column's depths are its own: the columns run side by side, each
+    // one run of contiguous values from the surface layer down.
+    auto column = [ktw, nl](int i) {
+      const double* h1 = &H1(ktw, i);
+      double* bottom = &LAYER_BOTTOM_DEPTH(ktw, i);
+      double* centre = &LAYER_CENTRE_DEPTH(ktw, i);
+      const int kb = SEGMENT_ORIGINAL_BOTTOM_LAYER(i);
+      double h = h1[0];
+      if (KBOT(i) > kb) {
+        const double d = LAYER_TOP_ELEVATION(kb + 1, i) - LAYER_TOP_ELEVATION(KBOT(i) + 1, i);
+        if (h1[0] - d > 0.0) h = h1[0] - d;
       }
+      bottom[0] = h;
+      centre[0] = 0.5 * h;
+      for (int j = 1; j <= nl - ktw; ++j) {
+        bottom[j] = bottom[j - 1] + h1[j];
+        centre[j] = centre[j - 1] + 0.5 * (h1[j - 1] + h1[j]);
+      }
+    };
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+      const int first = CUS(jb) - 1, last = BRANCH_DOWN_SEGMENT(jb);
+      FOR_EACH_SEGMENT(first, last, static_cast<long>(std::max(0, last - first + 1)) * (nl - ktw + 1), column);
+    }
   }
 }
 

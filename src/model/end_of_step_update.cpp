@@ -10,8 +10,10 @@
 #include "model/end_of_step_update.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "common/calendar.h"
 #include "common/control_scalars.h"
@@ -44,11 +46,47 @@ void times_step(const A& from, B& to, double dlt) {
   for (auto f = from.begin(); f != from.end(); ++f, ++t) *t = *f * dlt;
 }
 
+// What the previous update of this time loop left of the grid: the surface
+// layer of each waterbody, the first active segment of each branch and the
+// bottom layer of each segment. Below the surface layer the old-level
+// geometry (thicknesses, cell and face areas, centre distances and their
+// saved copies) then equals the new level's, and only a change of the grid
+// (a layer or segment added or removed, a bottom moved) or the narrowing by
+// plants, which rewrites the areas of every layer, can make them differ.
+struct GridSeen {
+  bool tracking = false;  // within a time loop
+  bool seen = false;      // an update of this loop has copied every layer
+  std::vector<int> kt, cus, kbot;
+};
+GridSeen grid_seen;
+
+// Whether branch jb of waterbody jw may copy only the surface row of its
+// geometry: the grid stands as the previous update of the loop left it.
+bool surface_row_only(int jw, int jb) {
+  const GridSeen& g = grid_seen;
+  return g.tracking && g.seen && !MACROPHYTES_ON && !LAYER_CHANGED(jw) && g.kt[jw] == WATERBODY_SURFACE_LAYER(jw) &&
+         g.cus[jb] == CUS(jb);
+}
+
+// 1 for an infinity or NaN (all exponent bits set), 0 for a finite number:
+// integer work alone, so that a column's values are checked side by side
+// without a branch and without raising a floating-point exception.
+inline uint64_t non_finite_bit(double v) { return ((std::bit_cast<uint64_t>(v) >> 52 & 0x7ff) + 1) >> 11; }
+
+// n rows of a column from one array into another; the surface row alone
+// needs no call of the library's copy.
+inline void copy_rows(const double* from, int n, double* to) {
+  if (n == 1)
+    *to = *from;
+  else
+    std::copy_n(from, n, to);
+}
+
 // Step 3.2: the surface-layer thickness at each downstream face of the branch,
 // then the new level of every cell of the branch and its boundary segments
 // becomes the old one and the saved copy. On the way, whether the surface,
 // the velocities and the temperatures are all finite numbers.
-bool close_branch(int jb) {
+bool close_branch(int jw, int jb) {
   const int kt = KT;
   const int iu = BRANCH_UP_SEGMENT(jb);
   const int id = BRANCH_DOWN_SEGMENT(jb);
@@ -58,26 +96,40 @@ bool close_branch(int jb) {
                                                   SEGMENT_LENGTH(i);
   FACE_LAYER_THICKNESS(kt, id + 1) = H1(kt, id + 1);
 
-  // Each column copies its own cells: the columns run side by side.
+  // Each column copies its own cells: the columns run side by side. The
+  // cells of a column are contiguous, so each quantity is one run of values;
+  // the geometry below the surface layer is copied only where the grid may
+  // have changed since the previous update.
+  const bool surface_only = surface_row_only(jw, jb);
+  std::vector<int>& kbot_seen = grid_seen.kbot;
+  const bool tracking = grid_seen.tracking;
   const int first = CUS(jb) - 1, last = id + 1;
-  auto column = [kt](int i) {
-    bool ok = std::isfinite(ELWS(i)) && std::isfinite(Z(i));
-    for (int k = kt; k <= KBOT(i); ++k) {
-      ok = ok && std::isfinite(U(k, i)) && std::isfinite(W(k, i)) && std::isfinite(T1(k, i));
-      CELL_SOURCE_FLOW(k, i) = 0.0;
-      HEAT_SOURCE(k, i) = 0.0;
-      SU(k, i) = U(k, i);
-      SAVED_W(k, i) = W(k, i);
-      T2(k, i) = T1(k, i);
-      SAVED_VERTICAL_EDDY_VISCOSITY(k, i) = VERTICAL_EDDY_VISCOSITY(k, i);
-      H2(k, i) = H1(k, i);
-      CELL_AREA(k, i) = CELL_AREA_NEW(k, i);
-      FACE_AREA(k, i) = BHR(k, i);
-      LAYER_CENTRE_DISTANCE(k, i) = LAYER_CENTRE_DISTANCE_NEW(k, i);
-      SAVED_LAYER_CENTRE_DISTANCE(k, i) = LAYER_CENTRE_DISTANCE(k, i);
-      SAVED_FACE_LAYER_THICKNESS(k, i) = FACE_LAYER_THICKNESS(k, i);
-    }
-    return ok;
+  auto column = [kt, surface_only, tracking, &kbot_seen](int i) {
+    const bool ok = std::isfinite(ELWS(i)) && std::isfinite(Z(i));
+    const int n = KBOT(i) - kt + 1;
+    if (n <= 0) return ok;
+    const double* u = &U(kt, i);
+    const double* w = &W(kt, i);
+    const double* t1 = &T1(kt, i);
+    uint64_t bad = 0;
+    for (int k = 0; k < n; ++k) bad |= non_finite_bit(u[k]) | non_finite_bit(w[k]) | non_finite_bit(t1[k]);
+    std::fill_n(&CELL_SOURCE_FLOW(kt, i), n, 0.0);
+    std::fill_n(&HEAT_SOURCE(kt, i), n, 0.0);
+    std::copy_n(u, n, &SU(kt, i));
+    std::copy_n(w, n, &SAVED_W(kt, i));
+    std::copy_n(t1, n, &T2(kt, i));
+    std::copy_n(&VERTICAL_EDDY_VISCOSITY(kt, i), n, &SAVED_VERTICAL_EDDY_VISCOSITY(kt, i));
+    // The geometry: the surface row, or every row where the column's bottom
+    // moved or the branch's grid changed.
+    const int rows = surface_only && kbot_seen[i] == KBOT(i) ? 1 : n;
+    if (tracking) kbot_seen[i] = KBOT(i);
+    copy_rows(&H1(kt, i), rows, &H2(kt, i));
+    copy_rows(&CELL_AREA_NEW(kt, i), rows, &CELL_AREA(kt, i));
+    copy_rows(&BHR(kt, i), rows, &FACE_AREA(kt, i));
+    copy_rows(&LAYER_CENTRE_DISTANCE_NEW(kt, i), rows, &LAYER_CENTRE_DISTANCE(kt, i));
+    copy_rows(&LAYER_CENTRE_DISTANCE(kt, i), rows, &SAVED_LAYER_CENTRE_DISTANCE(kt, i));
+    copy_rows(&FACE_LAYER_THICKNESS(kt, i), rows, &SAVED_FACE_LAYER_THICKNESS(kt, i));
+    return ok && bad == 0;
   };
   return ALL_SEGMENTS(first, last, COLUMN_CELLS(first, last), column);
 }
@@ -85,35 +137,53 @@ bool close_branch(int jb) {
 // Step 4.2: the constituents of the branch move to the old level; the new
 // concentrations that transport left negative count as 0 from now on, while
 // the old level keeps them as computed. On the way, whether they and the
-// epiphyton and sediment pools are all finite numbers.
+// epiphyton and sediment pools are all finite numbers. The clamps of the
+// epiphyton and sediment pools give the same values however often they are
+// repeated, so each cell takes them once (with at least one constituent).
 bool close_branch_constituents(int jw, int jb) {
   const int kt = KT;
-  // Each column's cells alone, so the columns run side by side.
-  auto column = [kt, jw](int i) {
-    bool ok = true;
-    for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
-      const int cn = ACTIVE_CONSTITUENT_LIST(n);
-      for (int k = kt; k <= KBOT(i); ++k) {
-        for (int e = 1; e <= NEPIPHYTONGROUPS; ++e)
-          if (EPIPHYTON_ON(jw, e)) {
-            ok = ok && std::isfinite(EPI(k, i, e));
-            EPI(k, i, e) = std::max(EPI(k, i, e), 0.0);
-          }
-        if (SEDIMENT_ON(jw)) {
-          ok = ok && std::isfinite(SED(k, i)) && std::isfinite(SEDP(k, i)) && std::isfinite(SEDN(k, i)) &&
-               std::isfinite(SEDC(k, i));
-          SED(k, i) = std::max(SED(k, i), 0.0);
-          SEDP(k, i) = std::max(SEDP(k, i), 0.0);
-          SEDN(k, i) = std::max(SEDN(k, i), 0.0);
-          SEDC(k, i) = std::max(SEDC(k, i), 0.0);
-        }
-        ok = ok && std::isfinite(CONSTITUENT_CONCENTRATION_NEW(k, i, cn));
-        BOUNDARY_SOURCE_SINK(k, i, cn) = 0.0;
-        CONSTITUENT_CONCENTRATION_OLD(k, i, cn) = CONSTITUENT_CONCENTRATION_NEW(k, i, cn);
-        CONSTITUENT_CONCENTRATION(k, i, cn) = std::max(CONSTITUENT_CONCENTRATION_NEW(k, i, cn), 0.0);
+  const int nc = NACTIVE_CONSTITUENTS;
+  if (nc <= 0) return true;
+  const bool sediment = SEDIMENT_ON(jw);
+  // Each column's cells alone, so the columns run side by side; each
+  // quantity of a column is one run of contiguous values.
+  auto column = [kt, jw, nc, sediment](int i) {
+    const int n = KBOT(i) - kt + 1;
+    if (n <= 0) return true;
+    uint64_t bad = 0;
+    for (int e = 1; e <= NEPIPHYTONGROUPS; ++e) {
+      if (!EPIPHYTON_ON(jw, e)) continue;
+      double* epi = &EPI(kt, i, e);
+      for (int k = 0; k < n; ++k) {
+        bad |= non_finite_bit(epi[k]);
+        epi[k] = std::max(epi[k], 0.0);
       }
     }
-    return ok;
+    if (sediment) {
+      double* sed = &SED(kt, i);
+      double* sedp = &SEDP(kt, i);
+      double* sedn = &SEDN(kt, i);
+      double* sedc = &SEDC(kt, i);
+      for (int k = 0; k < n; ++k) {
+        bad |= non_finite_bit(sed[k]) | non_finite_bit(sedp[k]) | non_finite_bit(sedn[k]) | non_finite_bit(sedc[k]);
+        sed[k] = std::max(sed[k], 0.0);
+        sedp[k] = std::max(sedp[k], 0.0);
+        sedn[k] = std::max(sedn[k], 0.0);
+        sedc[k] = std::max(sedc[k], 0.0);
+      }
+    }
+    for (int c = 1; c <= nc; ++c) {
+      const int cn = ACTIVE_CONSTITUENT_LIST(c);
+      const double* fresh = &CONSTITUENT_CONCENTRATION_NEW(kt, i, cn);
+      double* source_sink = &BOUNDARY_SOURCE_SINK(kt, i, cn);
+      double* old = &CONSTITUENT_CONCENTRATION_OLD(kt, i, cn);
+      double* current = &CONSTITUENT_CONCENTRATION(kt, i, cn);
+      for (int k = 0; k < n; ++k) bad |= non_finite_bit(fresh[k]);
+      std::fill_n(source_sink, n, 0.0);
+      std::copy_n(fresh, n, old);
+      for (int k = 0; k < n; ++k) current[k] = std::max(fresh[k], 0.0);
+    }
+    return bad == 0;
   };
   const int first = BRANCH_UP_SEGMENT(jb) - 1, last = BRANCH_DOWN_SEGMENT(jb) + 1;
   return ALL_SEGMENTS(first, last, COLUMN_CELLS(first, last), column);
@@ -175,6 +245,15 @@ void ultimate_vertical_weights(int jw) {
   ultimate_vertical_weight_rows(jw, ktw, LAYER_CHANGED(jw) ? NLAYERS : std::min(ktw + 1, NLAYERS));
 }
 
+void OLD_LEVEL_GEOMETRY_TRACKING(bool on) {
+  grid_seen = GridSeen{};
+  if (!on) return;
+  grid_seen.tracking = true;
+  grid_seen.kt.assign(static_cast<std::size_t>(NWATERBODIES) + 1, 0);
+  grid_seen.cus.assign(static_cast<std::size_t>(NBRANCHES) + 1, 0);
+  grid_seen.kbot.assign(static_cast<std::size_t>(NSEGMENTS) + 2, 0);
+}
+
 void END_OF_STEP_UPDATE() {
   bool finite = true;
   // 1. Saved copies of the surface.
@@ -197,8 +276,13 @@ void END_OF_STEP_UPDATE() {
     ELKT(jw) = ELWS(BRANCH_DOWN_SEGMENT(FIRST_BRANCH(jw)));
     for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
       BRANCH_INDEX = jb;
-      finite &= close_branch(jb);
+      finite &= close_branch(jw, jb);
     }
+  }
+  if (grid_seen.tracking) {
+    for (int jw = 1; jw <= NWATERBODIES; ++jw) grid_seen.kt[jw] = WATERBODY_SURFACE_LAYER(jw);
+    for (int jb = 1; jb <= NBRANCHES; ++jb) grid_seen.cus[jb] = CUS(jb);
+    grid_seen.seen = true;
   }
   // A state that is not a number ends the run before it reaches any output.
   if (!finite) {

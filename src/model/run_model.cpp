@@ -151,8 +151,17 @@ bool start_run(RunOperations& ops, Dialog* dialog) {
   return !END_OF_RUN;
 }
 
+// The old-level geometry is tracked while the time loop runs, however it ends.
+struct GeometryTracking {
+  GeometryTracking() { OLD_LEVEL_GEOMETRY_TRACKING(true); }
+  ~GeometryTracking() { OLD_LEVEL_GEOMETRY_TRACKING(false); }
+  GeometryTracking(const GeometryTracking&) = delete;
+  GeometryTracking& operator=(const GeometryTracking&) = delete;
+};
+
 // The time loop. Returns when the run is to end.
 void time_loop(RunOperations& ops, Dialog* dialog) {
+  const GeometryTracking tracking;
   for (;;) {
     // Step head: END_OF_RUN is tested before STOP_REQUESTED.
     if (END_OF_RUN) return;

@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+
+#include <omp.h>
 
 #include "common/constants.h"
 #include "common/control_scalars.h"
@@ -20,9 +23,11 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
+#include "model/column_work.h"
 #include "structures/pipe_flow.h"
 
 namespace tv {
@@ -68,9 +73,76 @@ SurfaceTest negative_surface_layer(int jb) {
   return SurfaceTest::thick;
 }
 
+// The smallest stable step (s) of some columns and its first cell, k = 0
+// while no cell has given one below +infinity.
+struct SmallestStep {
+  double tau = std::numeric_limits<double>::infinity();
+  int k = 0, i = 0;
+};
+
+// Teams larger than this keep the decision on the calling thread.
+constexpr int MOST_THREADS_OF_DECISION = 256;
+
+// The throughflow of every cell of column i; the smallest step of its cells
+// enters `best` when it is below best's. The parameters are copies, held in
+// registers: a store of a throughflow cannot change them.
+void column_steps(int i, int kt, bool mixing, bool celerity, bool vertical, double dlt, double hmax,
+                  SmallestStep& best) {
+  const double dx = SEGMENT_LENGTH(i);
+  double h = 0.0;
+  if (mixing) h = 2.0 * hmax / (dx * dx);
+  double cw = 0.0;
+  if (celerity)
+    cw = std::sqrt(std::fabs(RHO(KBOT(i), i) - RHO(kt, i)) / 1000.0 * GRAVITY *
+                   LAYER_BOTTOM_DEPTH(SEGMENT_ORIGINAL_BOTTOM_LAYER(i), i) * 0.5);
+  const int n = KBOT(i) - kt + 1;
+  if (n <= 0) return;
+  // The column's cells are contiguous: row k of each quantity is entry
+  // k - kt of its run (the faces above the cells start one row higher).
+  const double* u = &U(kt, i);
+  const double* u_up = &U(kt, i - 1);
+  const double* face = &BHR(kt, i);
+  const double* face_up = &BHR(kt, i - 1);
+  const double* w = &W(kt - 1, i);
+  const double* floor = &LAYER_BOTTOM_WIDTH(kt - 1, i);
+  const double* area = &CELL_AREA(kt, i);
+  const double* area_new = &CELL_AREA_NEW(kt, i);
+  const double* source = &CELL_SOURCE_FLOW(kt, i);
+  const double* viscosity = &VERTICAL_EDDY_VISCOSITY(kt, i);
+  const double* thickness = &H1(kt, i);
+  double* throughflow = &CELL_THROUGHFLOW(kt, i);
+  SmallestStep smallest = best;  // a local copy, which no store can reach
+  for (int j = 0; j < n; ++j) {
+    double v = 0.0;
+    if (vertical) v = 2.0 * viscosity[j] / (thickness[j] * thickness[j]);
+    // Below the surface a cell keeps its area over the step: its change of
+    // volume is a zero there (of the sign of dx, as the product gives it),
+    // which needs no division by the step.
+    const double change =
+        area[j] == area_new[j] && std::isfinite(area[j]) ? dx * 0.0 : dx * std::fabs(area[j] - area_new[j]) / dlt;
+    throughflow[j] = 0.5 * (std::fabs(u[j]) * face[j] + std::fabs(u_up[j]) * face_up[j] +
+                            dx * (std::fabs(w[j + 1]) * floor[j + 1] + std::fabs(w[j]) * floor[j]) + change +
+                            std::fabs(source[j]));
+    const double tau = 1.0 / ((throughflow[j] / area_new[j] + cw) / dx + h + v + 1.0e-20);
+    if (tau < smallest.tau) {
+      smallest.tau = tau;
+      smallest.k = kt + j;
+      smallest.i = i;
+    }
+  }
+  best = smallest;
+}
+
 // B: the stable step of every active cell of the branch; DLT_STABLE keeps the
 // smallest, KLOC/ILOC its cell, and KMIN/IMIN the cell that last took the step
-// below the smallest of the run.
+// below the smallest of the run. The columns' throughflows and steps are
+// their own, so a team shares them in contiguous blocks, each thread keeping
+// the first cell of its smallest step; the blocks, taken in their order, then
+// give the cell that a scan of every cell in order finds. That scan lowers
+// the running smallest step at cells whose steps fall, the last of them the
+// first cell of the smallest step of all; whether that cell takes the step
+// below the smallest of the run is decided by the smallest step alone, so
+// KMIN/IMIN name it exactly when fraction x DLT_STABLE < MINDLT.
 void stable_steps(int jb) {
   const int jw = JW;
   const double fraction = DLT_FRACTION(DLT_INTERVAL);
@@ -78,35 +150,37 @@ void stable_steps(int jb) {
   const bool celerity = CELERITY_LIMIT_ON(jw);
   const bool vertical = mixing && !IMPLICIT_VERTICAL_VISCOSITY(jw);
   const int kt = KT;
-  for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
-    const double dx = SEGMENT_LENGTH(i);
-    double h = 0.0;
-    if (mixing)
-      h = 2.0 * std::max(HORIZONTAL_EDDY_VISCOSITY(jw), HORIZONTAL_EDDY_DIFFUSIVITY(jw)) / (dx * dx);
-    double cw = 0.0;
-    if (celerity)
-      cw = std::sqrt(std::fabs(RHO(KBOT(i), i) - RHO(kt, i)) / 1000.0 * GRAVITY *
-                     LAYER_BOTTOM_DEPTH(SEGMENT_ORIGINAL_BOTTOM_LAYER(i), i) * 0.5);
-    for (int k = kt; k <= KBOT(i); ++k) {
-      double v = 0.0;
-      if (vertical) v = 2.0 * VERTICAL_EDDY_VISCOSITY(k, i) / (H1(k, i) * H1(k, i));
-      CELL_THROUGHFLOW(k, i) =
-          0.5 * (std::fabs(U(k, i)) * BHR(k, i) + std::fabs(U(k, i - 1)) * BHR(k, i - 1) +
-                 dx * (std::fabs(W(k, i)) * LAYER_BOTTOM_WIDTH(k, i) +
-                       std::fabs(W(k - 1, i)) * LAYER_BOTTOM_WIDTH(k - 1, i)) +
-                 dx * std::fabs(CELL_AREA(k, i) - CELL_AREA_NEW(k, i)) / DLT + std::fabs(CELL_SOURCE_FLOW(k, i)));
-      const double tau = 1.0 / ((CELL_THROUGHFLOW(k, i) / CELL_AREA_NEW(k, i) + cw) / dx + h + v + 1.0e-20);
-      if (tau < DLT_STABLE) {
-        KLOC = k;
-        ILOC = i;
-        DLT_STABLE = tau;
-        if (fraction * DLT_STABLE < MINDLT) {
-          KMIN = k;
-          IMIN = i;
-        }
+  const double dlt = DLT;
+  const double hmax = mixing ? std::max(HORIZONTAL_EDDY_VISCOSITY(jw), HORIZONTAL_EDDY_DIFFUSIVITY(jw)) : 0.0;
+
+  const int first = CUS(jb), last = BRANCH_DOWN_SEGMENT(jb);
+  SmallestStep blocks[MOST_THREADS_OF_DECISION];
+  int nblocks = 1;
+  const long cells = omp_get_max_threads() <= MOST_THREADS_OF_DECISION ? COLUMN_CELLS(first, last) : 0;
+  RUN_PHASE(cells, [&] {
+    SmallestStep best;
+    FOR_EACH_SEGMENT_IN_PHASE(first, last, cells,
+                              [&](int i) { column_steps(i, kt, mixing, celerity, vertical, dlt, hmax, best); });
+    const int t = omp_get_thread_num();
+    blocks[t] = best;
+    if (t == 0) nblocks = omp_get_num_threads();
+  });
+
+  // The blocks in their order, as the scan of every cell meets them.
+  double stable = DLT_STABLE;
+  for (int t = 0; t < nblocks; ++t) {
+    const SmallestStep& b = blocks[t];
+    if (b.k != 0 && b.tau < stable) {
+      KLOC = b.k;
+      ILOC = b.i;
+      stable = b.tau;
+      if (fraction * stable < MINDLT) {
+        KMIN = b.k;
+        IMIN = b.i;
       }
     }
   }
+  DLT_STABLE = stable;
 }
 
 // Loop 3 over every waterbody and branch. False when the run must end.
@@ -212,21 +286,30 @@ void RESTORE_SAVED_STATE() {
 void layer_depths_below_surface() {
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     const int ktw = WATERBODY_SURFACE_LAYER(jw);
-    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
-      for (int i = CUS(jb) - 1; i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
-        const int kb = SEGMENT_ORIGINAL_BOTTOM_LAYER(i);
-        double h = H1(ktw, i);
-        if (KBOT(i) > kb) {
-          const double d = LAYER_TOP_ELEVATION(kb + 1, i) - LAYER_TOP_ELEVATION(KBOT(i) + 1, i);
-          if (H1(ktw, i) - d > 0.0) h = H1(ktw, i) - d;
-        }
-        LAYER_BOTTOM_DEPTH(ktw, i) = h;
-        LAYER_CENTRE_DEPTH(ktw, i) = 0.5 * h;
-        for (int k = ktw + 1; k <= NLAYERS; ++k) {
-          LAYER_BOTTOM_DEPTH(k, i) = LAYER_BOTTOM_DEPTH(k - 1, i) + H1(k, i);
-          LAYER_CENTRE_DEPTH(k, i) = LAYER_CENTRE_DEPTH(k - 1, i) + 0.5 * (H1(k - 1, i) + H1(k, i));
-        }
+    const int nl = NLAYERS;
+    // Each column's depths are its own: the columns run side by side, each
+    // one run of contiguous values from the surface layer down.
+    auto column = [ktw, nl](int i) {
+      const double* h1 = &H1(ktw, i);
+      double* bottom = &LAYER_BOTTOM_DEPTH(ktw, i);
+      double* centre = &LAYER_CENTRE_DEPTH(ktw, i);
+      const int kb = SEGMENT_ORIGINAL_BOTTOM_LAYER(i);
+      double h = h1[0];
+      if (KBOT(i) > kb) {
+        const double d = LAYER_TOP_ELEVATION(kb + 1, i) - LAYER_TOP_ELEVATION(KBOT(i) + 1, i);
+        if (h1[0] - d > 0.0) h = h1[0] - d;
       }
+      bottom[0] = h;
+      centre[0] = 0.5 * h;
+      for (int j = 1; j <= nl - ktw; ++j) {
+        bottom[j] = bottom[j - 1] + h1[j];
+        centre[j] = centre[j - 1] + 0.5 * (h1[j - 1] + h1[j]);
+      }
+    };
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+      const int first = CUS(jb) - 1, last = BRANCH_DOWN_SEGMENT(jb);
+      FOR_EACH_SEGMENT(first, last, static_cast<long>(std::max(0, last - first + 1)) * (nl - ktw + 1), column);
+    }
   }
 }
 

@@ -33,17 +33,30 @@ void enter_branch(int32_t jb) {
   CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(jb);
 }
 
-// Densities of the branch's cells, both boundary segments included.
+// Densities of the branch's cells, both boundary segments included. A
+// column's cells are contiguous, so each column is one run of values; the
+// shared indices I and K are left as a loop over them would leave them.
 void cell_densities() {
-  for (I = CUS(BRANCH_INDEX) - 1; I <= BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1; ++I) {
-    for (K = KT; K <= KBOT(I); ++K) {
-      double tiss = 0.0;
-      for (int32_t j = 1; j <= NSUSPENDED_SOLIDS; ++j) tiss = tiss + SUSPENDED_SOLIDS_CONCENTRATION(K, I, j);
-      TISS(K, I) = tiss;
-      RHO(K, I) = WATER_DENSITY(T2(K, I), std::max(DISSOLVED_SOLIDS_CONCENTRATION(K, I), 0.0),
-                                std::max(TISS(K, I), 0.0));
+  const int kt = KT;
+  const int first = CUS(BRANCH_INDEX) - 1, last = BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1;
+  const int32_t groups = NSUSPENDED_SOLIDS;
+  for (int i = first; i <= last; ++i) {
+    const int n = KBOT(i) - kt + 1;
+    if (n <= 0) continue;
+    double* tiss = &TISS(kt, i);
+    for (int k = 0; k < n; ++k) tiss[k] = 0.0;
+    for (int32_t j = 1; j <= groups; ++j) {
+      const double* solids = &SUSPENDED_SOLIDS_CONCENTRATION(kt, i, j);
+      for (int k = 0; k < n; ++k) tiss[k] = tiss[k] + solids[k];
     }
+    WATER_DENSITY_COLUMN(&T2(kt, i), &DISSOLVED_SOLIDS_CONCENTRATION(kt, i), tiss, n, &RHO(kt, i));
   }
+  if (first > last) {
+    I = first;
+    return;
+  }
+  I = last + 1;
+  K = std::max(kt, KBOT(last) + 1);
 }
 
 }  // namespace

@@ -8,14 +8,16 @@ void set_control_text(Dialog* dialog, int id, std::string_view text) {
   if (!dialog) return;
   std::size_t n = text.size();
   while (n > 0 && text[n - 1] == ' ') --n;
-  std::string t(text.substr(0, n));
-  std::function<void(int, const std::string&)> hook;
+  // The trimmed text in a buffer that keeps its room, and the stored text
+  // assigned in place: a status refresh of the running model allocates
+  // nothing once each control has held its longest text.
+  static thread_local std::string trimmed;
+  trimmed.assign(text.data(), n);
   {
     std::lock_guard<std::mutex> lock(dialog->mutex);
-    dialog->texts[id] = t;
-    hook = dialog->on_text;
+    dialog->texts[id].assign(trimmed);
   }
-  if (hook) hook(id, t);
+  if (dialog->on_text) dialog->on_text(id, trimmed);
 }
 
 void enable_control(Dialog* dialog, int id, bool enabled) {

@@ -42,7 +42,9 @@ struct Dialog {
   std::map<int, std::string> texts;
   std::map<int, bool> enabled;
   int progress = 0;
-  // Back end hooks (may be empty): called after a text or enabled state changed.
+  // Back end hooks (may be empty): called after a text or enabled state
+  // changed. They are set before a run starts and stay as they are while the
+  // model thread runs.
   std::function<void(int id, const std::string& text)> on_text;
   std::function<void(int id, bool enabled)> on_enable;
   std::function<void(int position)> on_progress;

@@ -15,8 +15,7 @@
 // the run. The first step is not counted: every output file's record buffer
 // grows to its longest record there (each kind writes on the first day), the
 // input files' line and record buffers to their longest, and the graph.npt
-// formats are parsed at their first use. The window's status refresh, which
-// hands its texts to the dialog, is counted but not held to zero here.
+// formats are parsed at their first use.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -172,21 +171,16 @@ TEST(CaseTimeLoop, TheWholeLoopAllocatesNothingOnOneThreadOrFour) {
       const Counts c = count_loop(threads, more);
       EXPECT_TRUE(testing::normal_termination(c.status)) << c.status;
       EXPECT_GT(c.steps, 50);
-      int64_t calls = 0, status_news = 0, status_mallocs = 0;
+      int64_t calls = 0;
       for (const Count& o : c.ops) {
         calls += o.calls;
         EXPECT_GT(o.calls, 0) << o.name;
-        if (o.name == "update_status") {
-          status_news = o.news;
-          status_mallocs = o.mallocs;
-          continue;
-        }
         EXPECT_EQ(o.news, 0) << o.name << "\n" << c.table();
         EXPECT_EQ(o.mallocs, 0) << o.name << "\n" << c.table();
       }
       EXPECT_GT(calls, 800);
-      EXPECT_EQ(c.loop.news - status_news, 0) << c.table();
-      EXPECT_EQ(c.loop.mallocs - status_mallocs, 0) << c.table();
+      EXPECT_EQ(c.loop.news, 0) << c.table();
+      EXPECT_EQ(c.loop.mallocs, 0) << c.table();
     }
 }
 

@@ -174,12 +174,24 @@ void CELL_WIDTHS_AREAS_VOLUMES() {
       }
 
       // 9b. The active part of the branch starts after its last segment with
-      // too few layers.
-      int candidate = f;
-      for (int i = f; i <= l; ++i) {
-        if (KBOT(i) - kt < BRANCH_MIN_LAYERS(b) - 1) candidate = i + 1;
-        ONE_LAYER_SEGMENT(i) = kt == KBOT(i);
-      }
+      // too few layers. On a sloped branch the layers are counted down to the
+      // segment's bed, as the grid changes of the time steps count them: a
+      // bottom lowered to a dry surface layer holds no water of its own, so
+      // the branch starts as a fall would have left it (a restarted run, too,
+      // starts with the segments that the run it continues had cut off). A
+      // sloped branch whose last segment is dry too starts on its lowered
+      // bottoms, as before.
+      auto first_deep_enough = [&](bool to_bed) {
+        int n = f;
+        for (int i = f; i <= l; ++i) {
+          const int bed = to_bed ? SEGMENT_ORIGINAL_BOTTOM_LAYER(i) : KBOT(i);
+          if (bed - kt < BRANCH_MIN_LAYERS(b) - 1) n = i + 1;
+        }
+        return n;
+      };
+      int candidate = first_deep_enough(BRANCH_SLOPE(b) != 0.0);
+      if (candidate > l) candidate = first_deep_enough(false);
+      for (int i = f; i <= l; ++i) ONE_LAYER_SEGMENT(i) = kt == KBOT(i);
 
       // 9c.
       for (int i = f - 1; i <= l; ++i) FACE_BOTTOM_LAYER(i) = std::min(KBOT(i), KBOT(i + 1));

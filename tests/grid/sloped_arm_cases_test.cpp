@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -44,6 +47,7 @@ struct Arm {
   bool rise_first = false;         // filled first, then drawn down
   double level = 0.0, fall = 0.0;  // starting level and the fall, m
   double days = 0.0;               // of the fall, and again of the rise
+  double slope = SLOPE;            // the branch card's slope
 };
 
 // The reservoir arm: eight upper segments whose bed rises 1.1 m a segment
@@ -82,7 +86,7 @@ double width(const Arm& a, int i) { return a.widths[static_cast<std::size_t>(i -
 
 // Elevation of the top of layer k of segment i, m.
 double top(const Arm& a, int k, int i) {
-  const double sine = SLOPE / std::sqrt(1.0 + SLOPE * SLOPE);
+  const double sine = a.slope / std::sqrt(1.0 + a.slope * a.slope);
   return (NL - k) + sine * LENGTH * (last_segment(a) - i);
 }
 
@@ -180,7 +184,7 @@ std::string series(const std::vector<std::pair<double, double>>& records) {
 // `more`, when given, changes the control file before it is written.
 void write_arm(const Arm& a, double q, double dlt_max, const std::function<void(ControlFile&)>& more = {}) {
   const int n = static_cast<int>(a.bottoms.size());
-  HydroCase c = hydro_case(n, NL, 0.0, SLOPE, 0, 0, 0, 1);
+  HydroCase c = hydro_case(n, NL, 0.0, a.slope, 0, 0, 0, 1);
   ControlFile& f = c.control;
   f.set(11, 1, 7, std::to_string(a.min_layers));
   if (a.trapezoidal) f.set(13, 1, 4, "    TRAP");
@@ -458,6 +462,159 @@ TEST(CaseSlopedArms, ARestartAfterTheShelfLeftAndCameBackKeepsItsWaterInTheBalan
   EXPECT_EQ(continued.spatial, whole.spatial);
   EXPECT_EQ(continued.temporal, whole.temporal);
   EXPECT_EQ(continued.end_level, whole.end_level);
+}
+
+// The files a run wrote (not its inputs, not the restart files, not tv.wrn,
+// which holds the warnings of the run that ended last), without the lines of
+// the processor time, of the run's stamp and of the clock time of its end.
+std::map<std::string, std::string> outputs(const std::set<std::string>& inputs) {
+  std::map<std::string, std::string> files;
+  for (const auto& f : std::filesystem::directory_iterator(".")) {
+    const std::string name = f.path().filename().string();
+    if (inputs.count(name) != 0 || name.rfind("rso", 0) == 0 || name == "tv.wrn") continue;
+    std::istringstream in(read_file(name));
+    std::string text;
+    for (std::string l; std::getline(in, l);) {
+      const std::size_t lead = l.find_first_not_of(' ');
+      if (l.find("CPU runtime") != std::string::npos || l.find("Normal termination at ") != std::string::npos ||
+          (lead != std::string::npos &&
+           (l.compare(lead, 13, "Model run at ") == 0 || l.compare(lead, 19, "Model restarted at ") == 0)))
+        continue;
+      text += l + "\n";
+    }
+    files[name] = text;
+  }
+  return files;
+}
+
+// The first line at which two texts differ, as both have it.
+std::string first_difference(const std::string& expected, const std::string& actual) {
+  std::istringstream e(expected), a(actual);
+  std::string le, la;
+  for (int n = 1;; ++n) {
+    const bool more_e = static_cast<bool>(std::getline(e, le)), more_a = static_cast<bool>(std::getline(a, la));
+    if (!more_e && !more_a) return "";
+    if (le != la || more_e != more_a)
+      return "line " + std::to_string(n) + ":\n  " + (more_e ? le : "(none)") + "\nin the uninterrupted run, and\n  " +
+             (more_a ? la : "(none)") + "\nin the restarted run";
+  }
+}
+
+std::set<std::string> present_files() {
+  std::set<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(".")) names.insert(f.path().filename().string());
+  return names;
+}
+
+// The shelf restarted from a file written while it is out of the branch (on
+// the sloped grid its lowered, dry bottoms; on the level grid its bottoms at
+// their beds), through the program in a process of its own and through the
+// run driver in this process after the uninterrupted run: every output file
+// ends as the uninterrupted run's, byte for byte.
+TEST(CaseSlopedArms, ARunRestartedWhileTheShelfIsOutContinuesAsTheUninterruptedRun) {
+  struct Row {
+    const char* name;
+    double slope, fall;
+    double day;  // of the restart; 0: halfway between the shelf's leaving and its return
+  };
+  // Without slope the shelf's layer faces stand no higher than the deep
+  // segments': the level falls 2.5 m to uncover its bed. The sloped shelf
+  // leaves on day 102.6 and returns on day 103.6.
+  for (const Row& row : {Row{"sloped, day 102.8", SLOPE, 2.0, 102.8}, Row{"sloped, day 103.1", SLOPE, 2.0, 0.0},
+                         Row{"without slope", 0.0, 2.5, 0.0}}) {
+    SCOPED_TRACE(row.name);
+    ScratchDir dir;
+    Arm a = shelf();
+    a.slope = row.slope;
+    a.fall = row.fall;
+    const double q = drawdown_flow(a);
+    const Prediction p = predict(a, q);
+    ASSERT_EQ(p.records.size(), 2u) << listed(p.records);
+    // Out on the restart day.
+    const double day = row.day != 0.0 ? row.day : std::round(5.0 * (p.records[0].day + p.records[1].day)) / 10.0;
+    ASSERT_GT(day, p.records[0].day + 0.05);
+    ASSERT_LT(day, p.records[1].day - 0.05);
+    auto restart_out = [day](ControlFile& f) {
+      f.line(91, 1, data_line("RESTART", {"      ON", "1", "     OFF"}));
+      f.lines(92, {data_line("RSO DATE", {fit8(day)})});
+      f.lines(93, {data_line("RSO FREQ", {"1000.0"})});
+    };
+    write_arm(a, q, 1200.0, restart_out);
+    const std::set<std::string> inputs = present_files();
+    const ArmRun whole = run_arm();
+    ASSERT_TRUE(normal_termination(whole.status)) << whole.status;
+    ASSERT_EQ(whole.records.size(), 2u) << listed(whole.records);
+    const std::string file = "rso" + std::to_string(static_cast<int>(day)) + ".opt";
+    ASSERT_TRUE(exists(file));
+    const std::map<std::string, std::string> expected = outputs(inputs);
+    write_arm(a, q, 1200.0, [&](ControlFile& f) {
+      restart_out(f);
+      f.set(91, 1, 3, "      ON");
+      f.line(158, 1, "        " + file);
+    });
+    for (bool own_process : {false, true}) {
+      SCOPED_TRACE(own_process ? "through the program" : "in this process");
+      if (own_process) {
+        const ProgramResult r = run_program(TV_PROGRAM);
+        EXPECT_EQ(r.exit_status, 0) << r.output << (exists("tv.err") ? read_file("tv.err") : "");
+      } else {
+        const ArmRun continued = run_arm();
+        EXPECT_TRUE(normal_termination(continued.status)) << continued.status;
+      }
+      const std::map<std::string, std::string> actual = outputs(inputs);
+      ASSERT_EQ(actual.size(), expected.size());
+      for (const auto& [name, text] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(actual.count(name), 1u);
+        EXPECT_TRUE(actual.at(name) == text) << "the restarted run's " << name << " differs first at\n"
+                                             << first_difference(text, actual.at(name));
+      }
+    }
+  }
+}
+
+// The shelf dry at the start, its water 0.25 m below its bed at the last
+// segment of the three (level 5.25 m), filled by 2 m and drawn down again:
+// the grid starts with the surface layer of the wet segments and without the
+// shelf, as a fall would have left it, so that the first steps are quiet;
+// the shelf comes and goes once, and the run ends normally with slow water
+// and a silent volume check.
+TEST(CaseSlopedArms, AShelfThatStartsBelowItsBedStartsOutOfTheBranchAndRunsQuietly) {
+  for (int min_layers : {1, 2}) {
+    SCOPED_TRACE("BRANCH_MIN_LAYERS " + std::to_string(min_layers));
+    ScratchDir dir;
+    Arm a = shelf();
+    a.min_layers = min_layers;
+    a.level = 5.25;
+    a.rise_first = true;
+    const double q = drawdown_flow(shelf());
+    write_arm(a, q, 1200.0);
+    int start_kt = 0, start_cus = 0;
+    double smallest_step = 1e30;
+    const ArmRun r = run_arm([&] {
+      if (start_kt == 0) {
+        start_kt = WATERBODY_SURFACE_LAYER(1);
+        start_cus = CUS(1);
+      }
+      smallest_step = std::min(smallest_step, DLT);
+    });
+    EXPECT_TRUE(normal_termination(r.status)) << r.status << (exists("tv.err") ? read_file("tv.err") : "");
+    // After the first step: the surface layer of the wet segments, the water
+    // at the first deep one (its faces 0.4 m above the last segment's)
+    // standing in layer 11, and the shelf out of the branch.
+    EXPECT_EQ(start_kt, 11);
+    EXPECT_EQ(start_cus, 5);
+    ASSERT_EQ(r.records.size(), 2u) << listed(r.records);
+    EXPECT_EQ(r.records[0].what, "Add segments 2 through 4");
+    EXPECT_EQ(r.records[1].what, "Subtract segments 2 through 4");
+    EXPECT_EQ(r.warnings.find("spatial change"), std::string::npos) << r.warnings;
+    EXPECT_LT(r.worst_error, 1.0);
+    EXPECT_TRUE(r.finite);
+    EXPECT_LT(r.worst_speed, 2.0);
+    EXPECT_GT(smallest_step, 60.0);
+    std::printf("  start KT %d, CUS %d; |U| at most %.3f m/s, smallest step %.1f s, worst volume error %.3f m^3\n%s",
+                start_kt, start_cus, r.worst_speed, smallest_step, r.worst_error, listed(r.records).c_str());
+  }
 }
 
 }  // namespace

@@ -29,32 +29,43 @@ void solve_column(void* context, int i) {
   const int nl = NLAYERS;
   const double dlt = DLT;
   const double theta = VERTICAL_IMPLICIT_WEIGHT(b.jw);
+  // Row k of column i is element k - 1 of each column pointer (every array
+  // here is layer x segment from layer 1).
+  double* lower = &VERTICAL_TRIDIAG_LOWER(1, i);
+  double* diagonal = &VERTICAL_TRIDIAG_DIAGONAL(1, i);
+  double* upper = &VERTICAL_TRIDIAG_UPPER(1, i);
+  double* rhs = &VERTICAL_TRIDIAG_RHS(1, i);
+  const double* width = &LAYER_BOTTOM_WIDTH(1, i);
+  const double* diffusivity = &VERTICAL_MIXING_DIFFUSIVITY(1, i);
+  const double* distance = &LAYER_CENTRE_DISTANCE_NEW(1, i);
+  const double* velocity = &W(1, i);
+  const double* area_new = &CELL_AREA_NEW(1, i);
+  const double* t1 = &T1(1, i);
   for (int k = 1; k <= nl; ++k) {
-    VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
-    VERTICAL_TRIDIAG_DIAGONAL(k, i) = 0.0;
-    VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
-    VERTICAL_TRIDIAG_RHS(k, i) = 0.0;
+    lower[k - 1] = 0.0;
+    diagonal[k - 1] = 0.0;
+    upper[k - 1] = 0.0;
+    rhs[k - 1] = 0.0;
   }
   // Face k is the lower face of layer k: width a, diffusive conductance d
   // (m/s) and the implicit half of the advection w (m/s).
-  auto a = [i](int k) { return LAYER_BOTTOM_WIDTH(k, i); };
-  auto d = [i](int k) { return VERTICAL_MIXING_DIFFUSIVITY(k, i) / LAYER_CENTRE_DISTANCE_NEW(k, i); };
-  auto w = [i, theta](int k) { return theta * 0.5 * W(k, i); };
+  auto a = [width](int k) { return width[k - 1]; };
+  auto d = [diffusivity, distance](int k) { return diffusivity[k - 1] / distance[k - 1]; };
+  auto w = [velocity, theta](int k) { return theta * 0.5 * velocity[k - 1]; };
   // The surface face above KT and the bed face below KBOT are walls: no
   // neighbour couples through them and their terms leave the diagonal, or
   // the cell would exchange heat with a cell at 0 deg C. Heat crosses them
   // only through HEAT_SOURCE.
   for (int k = kt; k <= kb; ++k)
-    VERTICAL_TRIDIAG_LOWER(k, i) = k == kt ? 0.0 : -(dlt / CELL_AREA_NEW(k, i)) * a(k - 1) * (d(k - 1) + w(k - 1));
-  for (int k = kt; k <= kb; ++k)
-    VERTICAL_TRIDIAG_UPPER(k, i) = k == kb ? 0.0 : dlt / CELL_AREA_NEW(k, i) * a(k) * (w(k) - d(k));
+    lower[k - 1] = k == kt ? 0.0 : -(dlt / area_new[k - 1]) * a(k - 1) * (d(k - 1) + w(k - 1));
+  for (int k = kt; k <= kb; ++k) upper[k - 1] = k == kb ? 0.0 : dlt / area_new[k - 1] * a(k) * (w(k) - d(k));
   for (int k = kt; k <= kb; ++k) {
-    const double r = dlt / CELL_AREA_NEW(k, i);
+    const double r = dlt / area_new[k - 1];
     const double below = k == kb ? 0.0 : a(k) * (d(k) + w(k));
     const double above = k == kt ? 0.0 : a(k - 1) * (d(k - 1) - w(k - 1));
-    VERTICAL_TRIDIAG_DIAGONAL(k, i) = 1.0 + r * (below + above);
+    diagonal[k - 1] = 1.0 + r * (below + above);
   }
-  for (int k = kt; k <= kb; ++k) VERTICAL_TRIDIAG_RHS(k, i) = T1(k, i);
+  for (int k = kt; k <= kb; ++k) rhs[k - 1] = t1[k - 1];
   TRIDIAGONAL_ELIMINATE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i),
                         &VERTICAL_TRIDIAG_UPPER(1, i), kt, kb, &VERTICAL_TRIDIAG_PIVOT(1, i),
                         &VERTICAL_TRIDIAG_MULTIPLIER(1, i));

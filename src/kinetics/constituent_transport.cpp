@@ -80,15 +80,32 @@ void TRANSPORT_ALL_CONSTITUENTS() {
   // block of each branch's segments and carries every variable through it;
   // a variable's columns read only its start-of-step field, the step's
   // coefficients and the kept elimination, so no thread waits for another.
+  // The variables go a few at a time, whose column solves are interleaved.
   RUN_PHASE(work, [&]() {
-    Array<Real, 2> old_field, new_field, boundary, kinetic;
-    const TransportFields fields{&old_field, &new_field, &boundary, &kinetic};
+    constexpr int GROUP = 4;
+    Array<Real, 2> old_field[GROUP], new_field[GROUP], boundary[GROUP], kinetic[GROUP];
     for (int jw = 1; jw <= NWATERBODIES; ++jw)
       for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
         const TransportBranch branch{jw, WATERBODY_SURFACE_LAYER(jw), CUS(jb), BRANCH_DOWN_SEGMENT(jb)};
-        for (int n = 1; n <= nactive; ++n) {
-          aim_constituent(old_field, new_field, boundary, kinetic, ACTIVE_CONSTITUENT_LIST(n));
-          transport_block(branch, fields);
+        int lo, hi;
+        SEGMENT_BLOCK_OF_THREAD(branch.cus, branch.cds, lo, hi);
+        if (lo > hi) continue;
+        for (int n0 = 1; n0 <= nactive; n0 += GROUP) {
+          const int count = nactive - n0 + 1 < GROUP ? nactive - n0 + 1 : GROUP;
+          // The fluxes and explicit new concentrations of each variable.
+          for (int g = 0; g < count; ++g) {
+            aim_constituent(old_field[g], new_field[g], boundary[g], kinetic[g], ACTIVE_CONSTITUENT_LIST(n0 + g));
+            const TransportFields fields{&old_field[g], &new_field[g], &boundary[g], &kinetic[g]};
+            TRANSPORT_SEGMENT_BLOCK(branch, lo, hi, fields, nullptr, nullptr);
+          }
+          // The implicit step of each column, the explicit result solved in
+          // place.
+          for (int i = lo; i <= hi; ++i) {
+            double* columns[GROUP];
+            for (int g = 0; g < count; ++g) columns[g] = new_field[g].at(1, i);
+            TRIDIAGONAL_SOLVE_ELIMINATED_IN_PLACE(&VERTICAL_TRIDIAG_PIVOT(1, i), &VERTICAL_TRIDIAG_MULTIPLIER(1, i),
+                                                  &VERTICAL_TRIDIAG_UPPER(1, i), columns, count, branch.kt, KBOT(i));
+          }
         }
       }
   });

@@ -458,6 +458,17 @@ void vertical_coefficients_of_column(const TransportBranch& b, int i) {
                   lc2 = col(VLIMIT_CURV_2, i), lc3 = col(VLIMIT_CURV_3, i), lcr = col(VLIMIT_COURANT, i);
   const Col<Real> curv = col(VCURV_FACTOR, i), w1c = col(VFACE_WEIGHT_1, i), w2c = col(VFACE_WEIGHT_2, i),
                   w3c = col(VFACE_WEIGHT_3, i);
+  // The stored weights of the waterbody; those of direction 2 follow those
+  // of direction 1 one column later.
+  const Col<Real> v_sq = col(VGEOM_THICKNESS_SQ, 1, jw), v_down = col(VGEOM_INTERP_DOWN, 1, jw),
+                  v_up = col(VGEOM_INTERP_UP, 1, jw), v_c1 = col(VGEOM_CURV_1, 1, jw),
+                  v_c2 = col(VGEOM_CURV_2, 1, jw), v_c3 = col(VGEOM_CURV_3, 1, jw), v_g1 = col(VGEOM_GRAD_1, 1, jw),
+                  v_g2 = col(VGEOM_GRAD_2, 1, jw), v_g3 = col(VGEOM_GRAD_3, 1, jw);
+  auto stored = [&](int k, int d) {
+    const int di = d - 1;
+    return Stencil{v_sq.at(k, di), v_down.at(k, di), v_up.at(k, di), v_c1.at(k, di), v_c2.at(k, di),
+                   v_c3.at(k, di), v_g1.at(k, di), v_g2.at(k, di), v_g3.at(k, di)};
+  };
   for (int k = kt; k <= kb - 1; ++k) {
     const double w = wc[k];
     const int d = w >= 0.0 ? 1 : 2;
@@ -478,7 +489,7 @@ void vertical_coefficients_of_column(const TransportBranch& b, int i) {
         l3 = 2.0 * h2 * h2 / (ek + ek) / ek;
         g = stencil_weights(2, h1k, h2, h3, std::min(h1k, h2));
       } else {
-        g = stored_vertical(k, 2, jw);
+        g = stored(k, 2);
       }
     } else {
       // Downward flow: the upstream cell is k; near the surface the stencil
@@ -503,7 +514,7 @@ void vertical_coefficients_of_column(const TransportBranch& b, int i) {
         }
         g = stencil_weights(1, h1k, h2, h3, std::min(h2, h3));
       } else {
-        g = stored_vertical(k, 1, jw);
+        g = stored(k, 1);
       }
     }
     lr[k] = ratio;

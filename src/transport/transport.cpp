@@ -74,6 +74,11 @@ Array<Real, 2> HLIMIT_CURV_3{"HLIMIT_CURV_3"};
 // step for every field of the step.
 Array<Real, 2> HLIMIT_INVERSE_RATIO{"HLIMIT_INVERSE_RATIO"};
 Array<Real, 2> HLIMIT_COURANT{"HLIMIT_COURANT"};
+// The three-point stencil of each horizontal face, chosen once per step from
+// the flow, the bottoms and the barriers: HSTENCIL_SHORT where the far cell
+// is missing, HSTENCIL_BARRIER where the face's own cell is a barrier.
+Array<Integer, 2> HSTENCIL{"HSTENCIL"};
+constexpr Integer HSTENCIL_SHORT = 1, HSTENCIL_BARRIER = 2;
 
 // Per-step vertical face coefficients, layer x segment.
 Array<Real, 2> VFACE_WEIGHT_1{"VFACE_WEIGHT_1"};
@@ -270,6 +275,7 @@ void ALLOCATE_TRANSPORT_ARRAYS() {
                             &VLIMIT_RATIO, &VLIMIT_CURV_1, &VLIMIT_CURV_2, &VLIMIT_CURV_3, &HLIMIT_INVERSE_RATIO,
                             &HLIMIT_COURANT, &VLIMIT_INVERSE_RATIO, &VLIMIT_COURANT, &TRANSPORT_EDGE_FLUX})
     a->allocate(NLAYERS, NSEGMENTS);
+  HSTENCIL.allocate(NLAYERS, NSEGMENTS);
 
   // Zero what the first step reads before it writes: the vertical diagonals
   // and their elimination, the diffusive coefficients, the face fluxes (the
@@ -400,11 +406,23 @@ void horizontal_coefficients_of_face(const TransportBranch& b, int i) {
     }
   const Col<Real> lr = col(HLIMIT_RATIO, i), linv = col(HLIMIT_INVERSE_RATIO, i), lc1 = col(HLIMIT_CURV_1, i),
                   lc2 = col(HLIMIT_CURV_2, i), lc3 = col(HLIMIT_CURV_3, i), lcr = col(HLIMIT_COURANT, i);
+  const bool last_face = i == b.cds - 1;
+  const int kb_up = KBOT(i - 1);
+  const int kb_far = last_face ? 0 : KBOT(i + 2);
+  const Col<Logical> barrier = col(BARRIER_CELL, i);
+  const Col<Integer> stencil = col(HSTENCIL, i);
   for (int k = kt; k <= kb; ++k) {
     const double uk = u[k];
     const double cr = uk * rr;
     const int d = uk >= 0.0 ? 1 : 2;
     const int64_t g = d == 1 ? k : k + plane;
+    // The stencil of the face: where the far cell is missing (beyond the
+    // branch end, below a bottom, behind a barrier, or fed by flow the other
+    // way) the upstream cell stands in for it; a barrier at the face's own
+    // cell closes the face to the cells beyond it.
+    const bool short_far = uk < 0.0 ? last_face || u.at(k, 1) >= 0.0 || kb_far < k || barrier.at(k, 1)
+                                    : u.at(k, -1) <= 0.0 || kb_up < k || barrier.at(k, -1);
+    stencil[k] = (short_far ? HSTENCIL_SHORT : 0) | (barrier[k] ? HSTENCIL_BARRIER : 0);
     if (ultimate) {
       const int j = d - 1;
       if (!have_inv[j]) {
@@ -574,37 +592,30 @@ void horizontal_flux_of_face(const TransportBranch& b, int i, Array<Real, 2>& fi
   }
 
   const bool ultimate = ULTIMATE(b.jw);
-  const bool last_face = i == b.cds - 1;
-  const int kb_up = KBOT(i - 1);
-  const int kb_far = last_face ? 0 : KBOT(i + 2);
-  const Col<Logical> barrier = col(BARRIER_CELL, i);
+  const Col<Integer> stencil = col(HSTENCIL, i);
   const Col<Real> w1c = col(HFACE_WEIGHT_1, i), w2c = col(HFACE_WEIGHT_2, i), w3c = col(HFACE_WEIGHT_3, i);
   const Col<Real> lr = col(HLIMIT_RATIO, i), linv = col(HLIMIT_INVERSE_RATIO, i), lc1 = col(HLIMIT_CURV_1, i),
                   lc2 = col(HLIMIT_CURV_2, i), lc3 = col(HLIMIT_CURV_3, i), lcr = col(HLIMIT_COURANT, i);
   for (int k = kt; k <= kb; ++k) {
     const double uk = u[k];
-    // The stencil: where the far cell is missing (beyond the branch end,
-    // below a bottom, behind a barrier, or fed by flow the other way) the
-    // upstream cell stands in for it; a barrier at the face's own cell
-    // closes the face to the cells beyond it.
+    // The stencil that the coefficients of the step chose for the face.
+    const Integer code = stencil[k];
     double p1, p2, p3, pd, pf;
     if (uk < 0.0) {
       p1 = phi[k];
       p2 = phi.at(k, 1);
-      const bool short_far = last_face || u.at(k, 1) >= 0.0 || kb_far < k || barrier.at(k, 1);
-      p3 = short_far ? p2 : phi.at(k, 2);
-      if (barrier[k]) {
+      p3 = (code & HSTENCIL_SHORT) ? p2 : phi.at(k, 2);
+      if (code & HSTENCIL_BARRIER) {
         p2 = phi[k];
         p3 = phi[k];
       }
       pd = p1;
       pf = p3;
     } else {
-      const bool short_far = u.at(k, -1) <= 0.0 || kb_up < k || barrier.at(k, -1);
-      p1 = short_far ? phi[k] : phi.at(k, -1);
+      p1 = (code & HSTENCIL_SHORT) ? phi[k] : phi.at(k, -1);
       p2 = phi[k];
       p3 = phi.at(k, 1);
-      if (barrier[k]) p3 = phi[k];
+      if (code & HSTENCIL_BARRIER) p3 = phi[k];
       pd = p3;
       pf = p1;
     }
@@ -783,6 +794,7 @@ void RELEASE_TRANSPORT_ARRAYS() {
   HORIZONTAL_CURVATURE_WEIGHT_DOWNSTREAM.release();
   HORIZONTAL_FACE_SPACING.release();
   VERTICAL_FACE_SPACING.release();
+  HSTENCIL.release();
 
   // The model arrays that the input reader allocated for this unit.
   VERTICAL_SPACING_RATIO.release();

@@ -18,6 +18,12 @@
 // the overturning, with the flow heat terms, the transport and the implicit
 // vertical solve of every column; printed as active cell-steps per second
 // with the same columns.
+// Last the transport pass of the constituent step after that temperature
+// step, for ten state variables: every variable of the branch on one team
+// (the constituent step's form), and one variable at a time with a team of
+// its own (CONSTITUENT_TRANSPORT in a loop), printed as active cell-steps
+// per second per variable; both must give the same bits on every thread
+// count.
 //
 //   transport_bench [timed steps [threads]]
 #include <omp.h>
@@ -34,8 +40,11 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "heat/temperature_step.h"
+#include "kinetics/constituent_step.h"
+#include "kinetics/constituent_transport.h"
 #include "model/end_of_step_update.h"
 #include "setup/grid_fixture.h"
 #include "structures/sources_sinks.h"
@@ -53,6 +62,7 @@ using namespace tv;
 constexpr int SEGMENTS = 200, WATER_LAYERS = 50;
 constexpr double DX = 500.0, DZ = 0.5, WIDTH = 200.0;
 constexpr int WARM_UP = 5;
+constexpr int VARIABLES = 10;
 
 // Layer 1 above the water, layers 2..51 water, layer 52 under the floor;
 // segments 1 and 202 are the branch's boundary segments.
@@ -62,6 +72,7 @@ testing::DimensionTuple dimensions() {
   d.segments = SEGMENTS + 2;
   d.layers = WATER_LAYERS + 2;
   d.tributaries = 1;
+  d.generic = VARIABLES;
   return d;
 }
 
@@ -247,6 +258,46 @@ StepTiming run_temperature(int threads, int timed) {
   return StepTiming{cells * timed / seconds, made, std::vector<double>(T1.begin(), T1.end())};
 }
 
+// The transport pass of VARIABLES state variables, with the rows and their
+// elimination that the last temperature step left; the start-of-step fields
+// stay as they are, so that every step does the same work.
+void set_constituent_case() {
+  CONSTITUENTS_ON = true;
+  NACTIVE_CONSTITUENTS = VARIABLES;
+  for (int n = 1; n <= VARIABLES; ++n) {
+    const int v = GENERIC_FIRST_INDEX + n - 1;
+    ACTIVE_CONSTITUENT_LIST(n) = v;
+    for (int i = 1; i <= NSEGMENTS; ++i)
+      for (int k = 1; k <= NLAYERS; ++k) CONSTITUENT_CONCENTRATION_OLD(k, i, v) = 5.0 - 0.05 * k + 0.002 * n * i;
+  }
+}
+
+StepTiming run_constituents(int threads, int timed, bool one_team) {
+  omp_set_num_threads(threads);
+  auto pass = [one_team] {
+    if (one_team) {
+      TRANSPORT_ALL_CONSTITUENTS();
+      return;
+    }
+    for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
+      ACTIVE_CONSTITUENT_POSITION = n;
+      CONSTITUENT_INDEX = ACTIVE_CONSTITUENT_LIST(n);
+      CONSTITUENT_TRANSPORT();
+    }
+  };
+  for (int n = 0; n < WARM_UP; ++n) pass();
+  allocations = 0;
+  counting = true;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int n = 0; n < timed; ++n) pass();
+  const auto t1 = std::chrono::steady_clock::now();
+  counting = false;
+  const double seconds = std::chrono::duration<double>(t1 - t0).count();
+  const double cells = static_cast<double>(SEGMENTS) * WATER_LAYERS;
+  return StepTiming{cells * timed * VARIABLES / seconds, allocations.load(),
+                    std::vector<double>(CONSTITUENT_CONCENTRATION_NEW.begin(), CONSTITUENT_CONCENTRATION_NEW.end())};
+}
+
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -290,6 +341,24 @@ int main(int argc, char** argv) {
       if (!same || t.allocations != 0) status = 1;
       std::printf("%8d %28.4e %9.2f %17ld %10s\n", threads, t.rate, t.rate / one.rate, t.allocations,
                   same ? "yes" : "NO");
+    }
+    set_constituent_case();
+    std::printf("\nconstituent transport pass: %d state variables after that temperature step\n", VARIABLES);
+    std::printf("%-34s %8s %28s %9s %17s %10s\n", "form", "threads", "active cell-steps / s / variable",
+                "speed-up", "heap allocations", "same bits");
+    StepTiming first{};
+    for (bool one_team : {true, false}) {
+      StepTiming base{};
+      for (int threads : teams) {
+        const StepTiming t = run_constituents(threads, timed, one_team);
+        if (threads == 1 && base.result.empty()) base = t;
+        if (first.result.empty()) first = t;
+        const bool same = same_bits(t.result, first.result);
+        if (!same || t.allocations != 0) status = 1;
+        std::printf("%-34s %8d %28.4e %9.2f %17ld %10s\n",
+                    one_team ? "all variables on one team" : "one team per variable", threads, t.rate,
+                    t.rate / base.rate, t.allocations, same ? "yes" : "NO");
+      }
     }
     for (Array<Real, 2>* a :
          {&TRANSPORT_OLD_FIELD, &TRANSPORT_NEW_FIELD, &TRANSPORT_BOUNDARY_SOURCE, &TRANSPORT_KINETIC_SOURCE})

@@ -11,10 +11,69 @@
 #include "common/named_views.h"
 #include "common/parallel_loop.h"
 #include "common/run_state.h"
+#include "common/segment_blocks.h"
 #include "model/tridiagonal_solve.h"
 #include "transport/transport.h"
 
 namespace tv {
+
+namespace {
+
+// The implicit vertical part of column i, with the explicit temperature of
+// the column in T1: the rows of the column, their elimination, kept for the
+// constituents of the step, and the solution into T1.
+void solve_column(void* context, int i) {
+  const TransportBranch& b = *static_cast<const TransportBranch*>(context);
+  const int kt = b.kt;
+  const int kb = KBOT(i);
+  const int nl = NLAYERS;
+  const double dlt = DLT;
+  const double theta = VERTICAL_IMPLICIT_WEIGHT(b.jw);
+  // Row k of column i is element k - 1 of each column pointer (every array
+  // here is layer x segment from layer 1).
+  double* lower = &VERTICAL_TRIDIAG_LOWER(1, i);
+  double* diagonal = &VERTICAL_TRIDIAG_DIAGONAL(1, i);
+  double* upper = &VERTICAL_TRIDIAG_UPPER(1, i);
+  double* rhs = &VERTICAL_TRIDIAG_RHS(1, i);
+  const double* width = &LAYER_BOTTOM_WIDTH(1, i);
+  const double* diffusivity = &VERTICAL_MIXING_DIFFUSIVITY(1, i);
+  const double* distance = &LAYER_CENTRE_DISTANCE_NEW(1, i);
+  const double* velocity = &W(1, i);
+  const double* area_new = &CELL_AREA_NEW(1, i);
+  const double* t1 = &T1(1, i);
+  for (int k = 1; k <= nl; ++k) {
+    lower[k - 1] = 0.0;
+    diagonal[k - 1] = 0.0;
+    upper[k - 1] = 0.0;
+    rhs[k - 1] = 0.0;
+  }
+  // Face k is the lower face of layer k: width a, diffusive conductance d
+  // (m/s) and the implicit half of the advection w (m/s).
+  auto a = [width](int k) { return width[k - 1]; };
+  auto d = [diffusivity, distance](int k) { return diffusivity[k - 1] / distance[k - 1]; };
+  auto w = [velocity, theta](int k) { return theta * 0.5 * velocity[k - 1]; };
+  // The surface face above KT and the bed face below KBOT are walls: no
+  // neighbour couples through them and their terms leave the diagonal, or
+  // the cell would exchange heat with a cell at 0 deg C. Heat crosses them
+  // only through HEAT_SOURCE.
+  for (int k = kt; k <= kb; ++k)
+    lower[k - 1] = k == kt ? 0.0 : -(dlt / area_new[k - 1]) * a(k - 1) * (d(k - 1) + w(k - 1));
+  for (int k = kt; k <= kb; ++k) upper[k - 1] = k == kb ? 0.0 : dlt / area_new[k - 1] * a(k) * (w(k) - d(k));
+  for (int k = kt; k <= kb; ++k) {
+    const double r = dlt / area_new[k - 1];
+    const double below = k == kb ? 0.0 : a(k) * (d(k) + w(k));
+    const double above = k == kt ? 0.0 : a(k - 1) * (d(k - 1) - w(k - 1));
+    diagonal[k - 1] = 1.0 + r * (below + above);
+  }
+  for (int k = kt; k <= kb; ++k) rhs[k - 1] = t1[k - 1];
+  TRIDIAGONAL_ELIMINATE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i),
+                        &VERTICAL_TRIDIAG_UPPER(1, i), kt, kb, &VERTICAL_TRIDIAG_PIVOT(1, i),
+                        &VERTICAL_TRIDIAG_MULTIPLIER(1, i));
+  TRIDIAGONAL_SOLVE_ELIMINATED(&VERTICAL_TRIDIAG_PIVOT(1, i), &VERTICAL_TRIDIAG_MULTIPLIER(1, i),
+                               &VERTICAL_TRIDIAG_UPPER(1, i), &VERTICAL_TRIDIAG_RHS(1, i), kt, kb, &T1(1, i));
+}
+
+}  // namespace
 
 void TEMPERATURE_TRANSPORT() {
   // The four fields of the step. Temperature has no kinetic rate: slot 1 of
@@ -23,65 +82,26 @@ void TEMPERATURE_TRANSPORT() {
   aim_transport_field(TRANSPORT_NEW_FIELD, T1);
   aim_transport_field(TRANSPORT_BOUNDARY_SOURCE, HEAT_SOURCE);
   aim_transport_field(TRANSPORT_KINETIC_SOURCE, BOUNDARY_SOURCE_SINK, 1);
+  const TransportFields fields{&TRANSPORT_OLD_FIELD, &TRANSPORT_NEW_FIELD, &TRANSPORT_BOUNDARY_SOURCE,
+                               &TRANSPORT_KINETIC_SOURCE};
 
-  const int jw = JW;
-  const int kt = KT;
-  const int nl = NLAYERS;
-  const double dlt = DLT;
-  const double theta = VERTICAL_IMPLICIT_WEIGHT(jw);
-  const int cus = CURRENT_UPSTREAM_SEGMENT;
-  const int cds = CURRENT_DOWNSTREAM_SEGMENT;
-  const long cells = TRANSPORT_BRANCH_CELLS();
+  TransportBranch branch = TRANSPORT_LOOP_BRANCH();
+  const int cus = branch.cus;
+  const int cds = branch.cds;
+  const long cells = TRANSPORT_BRANCH_CELLS(branch);
 
-  // One team for the whole branch: each operation shares the segments among
-  // it and waits for the others before the next one starts.
+  // One team for the whole branch, which waits once: after the coefficients,
+  // which the fluxes of a face read from both its segments.
   RUN_PHASE(cells, [&]() {
-    // 1-2. The coefficients of the step and the fluxes of the start-of-step
-    // temperature.
-    TRANSPORT_HORIZONTAL_COEFFICIENTS();
-    TRANSPORT_VERTICAL_COEFFICIENTS();
-    TRANSPORT_HORIZONTAL_FLUXES();
-    TRANSPORT_VERTICAL_FLUXES();
+    // 1. The coefficients of the step.
+    FOR_EACH_SEGMENT_IN_PHASE(cus, cds, cells, [&](int i) { TRANSPORT_COEFFICIENTS_OF_SEGMENT(branch, i); });
 
-    // 3-4. The explicit new temperature of every active cell.
-    TRANSPORT_EXPLICIT_UPDATE();
-
-    // 5. The implicit vertical part, column by column; the elimination of
-    // each column is kept for the constituents of the step.
-    FOR_EACH_SEGMENT_IN_PHASE(cus, cds, cells, [&](int i) {
-      const int kb = KBOT(i);
-      for (int k = 1; k <= nl; ++k) {
-        VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
-        VERTICAL_TRIDIAG_DIAGONAL(k, i) = 0.0;
-        VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
-        VERTICAL_TRIDIAG_RHS(k, i) = 0.0;
-      }
-      // Face k is the lower face of layer k: width a, diffusive conductance d
-      // (m/s) and the implicit half of the advection w (m/s).
-      auto a = [i](int k) { return LAYER_BOTTOM_WIDTH(k, i); };
-      auto d = [i](int k) { return VERTICAL_MIXING_DIFFUSIVITY(k, i) / LAYER_CENTRE_DISTANCE_NEW(k, i); };
-      auto w = [i, theta](int k) { return theta * 0.5 * W(k, i); };
-      // The surface face above KT and the bed face below KBOT are walls: no
-      // neighbour couples through them and their terms leave the diagonal, or
-      // the cell would exchange heat with a cell at 0 deg C. Heat crosses them
-      // only through HEAT_SOURCE.
-      for (int k = kt; k <= kb; ++k)
-        VERTICAL_TRIDIAG_LOWER(k, i) = k == kt ? 0.0 : -(dlt / CELL_AREA_NEW(k, i)) * a(k - 1) * (d(k - 1) + w(k - 1));
-      for (int k = kt; k <= kb; ++k)
-        VERTICAL_TRIDIAG_UPPER(k, i) = k == kb ? 0.0 : dlt / CELL_AREA_NEW(k, i) * a(k) * (w(k) - d(k));
-      for (int k = kt; k <= kb; ++k) {
-        const double r = dlt / CELL_AREA_NEW(k, i);
-        const double below = k == kb ? 0.0 : a(k) * (d(k) + w(k));
-        const double above = k == kt ? 0.0 : a(k - 1) * (d(k - 1) - w(k - 1));
-        VERTICAL_TRIDIAG_DIAGONAL(k, i) = 1.0 + r * (below + above);
-      }
-      for (int k = kt; k <= kb; ++k) VERTICAL_TRIDIAG_RHS(k, i) = T1(k, i);
-      TRIDIAGONAL_ELIMINATE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i),
-                            &VERTICAL_TRIDIAG_UPPER(1, i), kt, kb, &VERTICAL_TRIDIAG_PIVOT(1, i),
-                            &VERTICAL_TRIDIAG_MULTIPLIER(1, i));
-      TRIDIAGONAL_SOLVE_ELIMINATED(&VERTICAL_TRIDIAG_PIVOT(1, i), &VERTICAL_TRIDIAG_MULTIPLIER(1, i),
-                                   &VERTICAL_TRIDIAG_UPPER(1, i), &VERTICAL_TRIDIAG_RHS(1, i), kt, kb, &T1(1, i));
-    });
+    // 2-5. Each thread's block of segments: the fluxes of the start-of-step
+    // temperature, the explicit new temperature of every active cell and the
+    // implicit vertical part, column by column.
+    int lo, hi;
+    SEGMENT_BLOCK_OF_THREAD(cus, cds, lo, hi);
+    TRANSPORT_SEGMENT_BLOCK(branch, lo, hi, fields, &solve_column, &branch);
   });
   // Where the column loop over I would have left it.
   I = cds >= cus ? cds + 1 : cus;

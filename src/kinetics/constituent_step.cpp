@@ -166,19 +166,9 @@ void CONSTITUENT_STEP() {
     if (FLUX_OUTPUT_ON(jw)) ACCUMULATE_KINETIC_FLUXES();
   }
 
-  // 4. Transport pass: every source and kinetic term of the step is in place.
-  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
-    JW = jw;
-    KT = WATERBODY_SURFACE_LAYER(jw);
-    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
-      enter_branch(jb);
-      for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
-        ACTIVE_CONSTITUENT_POSITION = n;
-        CONSTITUENT_INDEX = ACTIVE_CONSTITUENT_LIST(n);
-        CONSTITUENT_TRANSPORT();
-      }
-    }
-  }
+  // 4. Transport pass: every source and kinetic term of the step is in
+  // place; every variable of every branch.
+  TRANSPORT_ALL_CONSTITUENTS();
 
   // 5. Derived constituents.
   if (DERIVED_CONSTITUENTS_ON) DERIVED_CONSTITUENTS();

@@ -10,45 +10,123 @@
 
 #include "common/model_arrays.h"
 #include "common/parallel_loop.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
+#include "common/segment_blocks.h"
 #include "kinetics/constituent_step.h"
 #include "model/tridiagonal_solve.h"
 #include "transport/transport.h"
 
 namespace tv {
 
+namespace {
+
+// The implicit vertical step of column i of a state variable, active layers
+// only: the explicit result is the right-hand side, solved in place.
+struct ColumnSolve {
+  Array<Real, 2>* field;
+  int kt;
+};
+
+void solve_column(void* context, int i) {
+  const ColumnSolve& c = *static_cast<const ColumnSolve*>(context);
+  double* column = c.field->at(1, i);
+  TRIDIAGONAL_SOLVE_ELIMINATED(&VERTICAL_TRIDIAG_PIVOT(1, i), &VERTICAL_TRIDIAG_MULTIPLIER(1, i),
+                               &VERTICAL_TRIDIAG_UPPER(1, i), column, c.kt, KBOT(i), column);
+}
+
+// Aims the four views of a transport at state variable v.
+void aim_constituent(Array<Real, 2>& old_field, Array<Real, 2>& new_field, Array<Real, 2>& boundary,
+                     Array<Real, 2>& kinetic, int v) {
+  aim_transport_field(old_field, CONSTITUENT_CONCENTRATION_OLD, v);
+  aim_transport_field(new_field, CONSTITUENT_CONCENTRATION_NEW, v);
+  aim_transport_field(boundary, BOUNDARY_SOURCE_SINK, v);
+  aim_transport_field(kinetic, KINETIC_SOURCE_SINK, v);
+}
+
+// State variable v in the calling thread's block of the branch's segments:
+// the face fluxes of the field at the start of the step, the explicit new
+// concentrations with the sources of the step and the implicit step of
+// each column.
+void transport_block(const TransportBranch& b, const TransportFields& f) {
+  int lo, hi;
+  SEGMENT_BLOCK_OF_THREAD(b.cus, b.cds, lo, hi);
+  ColumnSolve solve{f.new_field, b.kt};
+  TRANSPORT_SEGMENT_BLOCK(b, lo, hi, f, &solve_column, &solve);
+}
+
+}  // namespace
+
 void CONSTITUENT_TRANSPORT() {
-  const int v = CONSTITUENT_INDEX;
-
   // The fields of the step: the variable's two levels and its sources.
-  aim_transport_field(TRANSPORT_OLD_FIELD, CONSTITUENT_CONCENTRATION_OLD, v);
-  aim_transport_field(TRANSPORT_NEW_FIELD, CONSTITUENT_CONCENTRATION_NEW, v);
-  aim_transport_field(TRANSPORT_BOUNDARY_SOURCE, BOUNDARY_SOURCE_SINK, v);
-  aim_transport_field(TRANSPORT_KINETIC_SOURCE, KINETIC_SOURCE_SINK, v);
+  aim_constituent(TRANSPORT_OLD_FIELD, TRANSPORT_NEW_FIELD, TRANSPORT_BOUNDARY_SOURCE, TRANSPORT_KINETIC_SOURCE,
+                  CONSTITUENT_INDEX);
+  const TransportFields fields{&TRANSPORT_OLD_FIELD, &TRANSPORT_NEW_FIELD, &TRANSPORT_BOUNDARY_SOURCE,
+                               &TRANSPORT_KINETIC_SOURCE};
+  const TransportBranch branch = TRANSPORT_LOOP_BRANCH();
+  // One team for the whole branch; its threads never wait for each other.
+  RUN_PHASE(TRANSPORT_BRANCH_CELLS(branch), [&]() { transport_block(branch, fields); });
+}
 
-  const int kt = KT;
-  const int cus = CURRENT_UPSTREAM_SEGMENT;
-  const int cds = CURRENT_DOWNSTREAM_SEGMENT;
-  const long cells = TRANSPORT_BRANCH_CELLS();
+void TRANSPORT_ALL_CONSTITUENTS() {
+  const int nactive = NACTIVE_CONSTITUENTS;
+  long work = 0;
+  for (int jw = 1; jw <= NWATERBODIES; ++jw)
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+      work += TRANSPORT_BRANCH_CELLS(TransportBranch{jw, WATERBODY_SURFACE_LAYER(jw), CUS(jb), BRANCH_DOWN_SEGMENT(jb)});
+  work *= nactive;
 
-  // One team for the whole branch: each operation shares the segments among
-  // it and waits for the others before the next one starts.
-  RUN_PHASE(cells, [&]() {
-    // 1. Face fluxes of the field transported in this step.
-    TRANSPORT_HORIZONTAL_FLUXES();
-    TRANSPORT_VERTICAL_FLUXES();
-
-    // 2. Explicit new concentrations with the sources of the step.
-    TRANSPORT_EXPLICIT_UPDATE();
-
-    // 3-4. The implicit vertical step of each column, active layers only:
-    // the explicit result is the right-hand side, solved in place.
-    FOR_EACH_SEGMENT_IN_PHASE(cus, cds, cells, [&](int i) {
-      TRIDIAGONAL_SOLVE_ELIMINATED(&VERTICAL_TRIDIAG_PIVOT(1, i), &VERTICAL_TRIDIAG_MULTIPLIER(1, i),
-                                   &VERTICAL_TRIDIAG_UPPER(1, i), &TRANSPORT_NEW_FIELD(1, i), kt, KBOT(i),
-                                   &TRANSPORT_NEW_FIELD(1, i));
-    });
+  // One team for every state variable of every branch. Each thread takes its
+  // block of each branch's segments and carries every variable through it;
+  // a variable's columns read only its start-of-step field, the step's
+  // coefficients and the kept elimination, so no thread waits for another.
+  // The variables go a few at a time, whose column solves are interleaved.
+  RUN_PHASE(work, [&]() {
+    constexpr int GROUP = 4;
+    Array<Real, 2> old_field[GROUP], new_field[GROUP], boundary[GROUP], kinetic[GROUP];
+    for (int jw = 1; jw <= NWATERBODIES; ++jw)
+      for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+        const TransportBranch branch{jw, WATERBODY_SURFACE_LAYER(jw), CUS(jb), BRANCH_DOWN_SEGMENT(jb)};
+        int lo, hi;
+        SEGMENT_BLOCK_OF_THREAD(branch.cus, branch.cds, lo, hi);
+        if (lo > hi) continue;
+        for (int n0 = 1; n0 <= nactive; n0 += GROUP) {
+          const int count = nactive - n0 + 1 < GROUP ? nactive - n0 + 1 : GROUP;
+          // The fluxes and explicit new concentrations of each variable.
+          for (int g = 0; g < count; ++g) {
+            aim_constituent(old_field[g], new_field[g], boundary[g], kinetic[g], ACTIVE_CONSTITUENT_LIST(n0 + g));
+            const TransportFields fields{&old_field[g], &new_field[g], &boundary[g], &kinetic[g]};
+            TRANSPORT_SEGMENT_BLOCK(branch, lo, hi, fields, nullptr, nullptr);
+          }
+          // The implicit step of each column, the explicit result solved in
+          // place.
+          for (int i = lo; i <= hi; ++i) {
+            double* columns[GROUP];
+            for (int g = 0; g < count; ++g) columns[g] = new_field[g].at(1, i);
+            TRIDIAGONAL_SOLVE_ELIMINATED_IN_PLACE(&VERTICAL_TRIDIAG_PIVOT(1, i), &VERTICAL_TRIDIAG_MULTIPLIER(1, i),
+                                                  &VERTICAL_TRIDIAG_UPPER(1, i), columns, count, branch.kt, KBOT(i));
+          }
+        }
+      }
   });
+
+  // The loop state and the views as the loops over the waterbodies, their
+  // branches and the variables leave them.
+  for (int jw = 1; jw <= NWATERBODIES; ++jw) {
+    JW = jw;
+    KT = WATERBODY_SURFACE_LAYER(jw);
+    for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+      BRANCH_INDEX = jb;
+      CURRENT_UPSTREAM_SEGMENT = CUS(jb);
+      CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(jb);
+      if (nactive >= 1) {
+        ACTIVE_CONSTITUENT_POSITION = nactive;
+        CONSTITUENT_INDEX = ACTIVE_CONSTITUENT_LIST(nactive);
+        aim_constituent(TRANSPORT_OLD_FIELD, TRANSPORT_NEW_FIELD, TRANSPORT_BOUNDARY_SOURCE,
+                        TRANSPORT_KINETIC_SOURCE, CONSTITUENT_INDEX);
+      }
+    }
+  }
 }
 
 }  // namespace tv

@@ -13,4 +13,12 @@ namespace tv {
 // on one team when the branch is large enough.
 void CONSTITUENT_TRANSPORT();
 
+// The transport pass of the constituent step: CONSTITUENT_TRANSPORT of every
+// active state variable in every branch of every waterbody, in one team when
+// the work is large enough, with the same bits. Leaves JW, KT, BRANCH_INDEX,
+// CURRENT_UPSTREAM_SEGMENT, CURRENT_DOWNSTREAM_SEGMENT, CONSTITUENT_INDEX,
+// ACTIVE_CONSTITUENT_POSITION and the four transport views as loops over the
+// waterbodies, branches and variables calling CONSTITUENT_TRANSPORT do.
+void TRANSPORT_ALL_CONSTITUENTS();
+
 }  // namespace tv

@@ -67,4 +67,41 @@ void TRIDIAGONAL_SOLVE_ELIMINATED(const double* pivot, const double* multiplier,
   for (int r = last - 1; r >= first; --r) result[r - 1] = (result[r - 1] - upper[r - 1] * result[r]) / pivot[r - 1];
 }
 
+namespace {
+
+// N columns of the same kept elimination, interleaved row by row.
+template <int N>
+void solve_interleaved(const double* pivot, const double* multiplier, const double* upper, double* const* columns,
+                       int first, int last) {
+  double* x[N];
+  for (int f = 0; f < N; ++f) x[f] = columns[f];
+  // forward elimination of the right-hand sides
+  for (int r = first + 1; r <= last; ++r) {
+    const double m = multiplier[r - 1];
+    for (int f = 0; f < N; ++f) x[f][r - 1] = x[f][r - 1] - m * x[f][r - 2];
+  }
+  // back substitution
+  for (int f = 0; f < N; ++f) x[f][last - 1] = x[f][last - 1] / pivot[last - 1];
+  for (int r = last - 1; r >= first; --r) {
+    const double u = upper[r - 1];
+    const double p = pivot[r - 1];
+    for (int f = 0; f < N; ++f) x[f][r - 1] = (x[f][r - 1] - u * x[f][r]) / p;
+  }
+}
+
+}  // namespace
+
+void TRIDIAGONAL_SOLVE_ELIMINATED_IN_PLACE(const double* pivot, const double* multiplier, const double* upper,
+                                           double* const* columns, int count, int first, int last) {
+  if (first > last) return;
+  int f = 0;
+  for (; f + 4 <= count; f += 4) solve_interleaved<4>(pivot, multiplier, upper, columns + f, first, last);
+  switch (count - f) {
+    case 3: solve_interleaved<3>(pivot, multiplier, upper, columns + f, first, last); break;
+    case 2: solve_interleaved<2>(pivot, multiplier, upper, columns + f, first, last); break;
+    case 1: solve_interleaved<1>(pivot, multiplier, upper, columns + f, first, last); break;
+    default: break;
+  }
+}
+
 }  // namespace tv

@@ -31,4 +31,12 @@ void TRIDIAGONAL_ELIMINATE(const double* lower, const double* diagonal, const do
 void TRIDIAGONAL_SOLVE_ELIMINATED(const double* pivot, const double* multiplier, const double* upper,
                                   const double* rhs, int first, int last, double* result);
 
+// TRIDIAGONAL_SOLVE_ELIMINATED of several right-hand sides of the same rows,
+// each solved in place: columns[0..count-1], each indexed from 1 as above.
+// The columns' recurrences are interleaved a few at a time, so that their
+// divisions overlap instead of waiting for each other; every column gets the
+// operations of a solve of its own in their order, and so the same bits.
+void TRIDIAGONAL_SOLVE_ELIMINATED_IN_PLACE(const double* pivot, const double* multiplier, const double* upper,
+                                           double* const* columns, int count, int first, int last);
+
 }  // namespace tv

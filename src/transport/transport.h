@@ -64,9 +64,25 @@ void TRANSPORT();
 // is large enough. No segment's result depends on the team, so the bits are
 // those of one thread.
 
+// The branch that a transport works on: the loop state above, passed by
+// value where a team works on several branches at once.
+struct TransportBranch {
+  int jw, kt, cus, cds;
+};
+TransportBranch TRANSPORT_LOOP_BRANCH();
+
+// The four fields of one transport, as the four views name them.
+struct TransportFields {
+  Array<Real, 2>* old_field;
+  Array<Real, 2>* new_field;
+  Array<Real, 2>* boundary_source;
+  Array<Real, 2>* kinetic_source;
+};
+
 // The active cells of the branch, layers KT .. KBOT(I) of every segment: the
 // work by which a phase decides whether to start a team.
 long TRANSPORT_BRANCH_CELLS();
+long TRANSPORT_BRANCH_CELLS(const TransportBranch& b);
 
 // Per step and branch, before any field is transported: the coefficients of
 // every horizontal face I = CUS .. CURRENT_DOWNSTREAM_SEGMENT - 1, layers
@@ -99,6 +115,23 @@ void TRANSPORT_VERTICAL_FLUXES();
 // horizontal face below the shallower neighbour's bottom carry no flux here,
 // whatever the flux arrays hold.
 void TRANSPORT_EXPLICIT_UPDATE();
+
+// The same operations a segment at a time, for a caller that shares the
+// segments of a branch among a team itself (every result is the same bits
+// as the operations above give):
+// - TRANSPORT_COEFFICIENTS_OF_SEGMENT: the coefficients of horizontal face i
+//   (when i < cds) and of the vertical faces of column i.
+// - TRANSPORT_SEGMENT_BLOCK: for segments first..last of the branch (cus <=
+//   first <= last <= cds), in one sweep along them, the flux of each
+//   segment's downstream face, the fluxes of its vertical faces and its
+//   explicit new values, then column_done(context, i) if given. The flux of
+//   the face upstream of `first` that another block writes is computed again
+//   by this block for itself, so that blocks of one team run without waiting
+//   for each other and the coefficients of the step are only read. Leaves
+//   HORIZONTAL_FACE_FLUX and VERTICAL_FACE_FLUX as the operations above do.
+void TRANSPORT_COEFFICIENTS_OF_SEGMENT(const TransportBranch& b, int i);
+void TRANSPORT_SEGMENT_BLOCK(const TransportBranch& b, int first, int last, const TransportFields& f,
+                             void (*column_done)(void*, int), void* context);
 
 // Free the unit's work arrays and the model arrays that the unit owns at the
 // end of a run (the four vertical diagonals, the pivots and multipliers of

@@ -273,6 +273,30 @@ TEST(KeptElimination, GivesTheBitsOfAFreshSolve) {
           EXPECT_EQ(std::memcmp(&in_place[static_cast<std::size_t>(k - 1)], &fresh[static_cast<std::size_t>(k - 1)],
                                 sizeof(double)),
                     0);
+        // Several right-hand sides solved together, their recurrences
+        // interleaved (in groups of four and the rest): each gets the bits
+        // of its own solve, and only its rows are written.
+        for (int count : {1, 2, 3, 4, 5, 7, 9}) {
+          std::vector<std::vector<double>> many(static_cast<std::size_t>(count));
+          std::vector<double*> columns;
+          for (int c = 0; c < count; ++c) {
+            std::vector<double>& m = many[static_cast<std::size_t>(c)];
+            m.assign(size, -5.0);
+            for (int k = first; k <= last; ++k) m[static_cast<std::size_t>(k - 1)] = rhs[static_cast<std::size_t>(k - 1)] * (1.0 + 0.25 * c);
+            columns.push_back(m.data());
+          }
+          TRIDIAGONAL_SOLVE_ELIMINATED_IN_PLACE(pivot.data(), mult.data(), up.data(), columns.data(), count, first,
+                                                last);
+          for (int c = 0; c < count; ++c) {
+            std::vector<double> scaled(size), alone(size, -5.0);
+            for (int k = first; k <= last; ++k)
+              scaled[static_cast<std::size_t>(k - 1)] = rhs[static_cast<std::size_t>(k - 1)] * (1.0 + 0.25 * c);
+            TRIDIAGONAL_SOLVE_ELIMINATED(pivot.data(), mult.data(), up.data(), scaled.data(), first, last,
+                                         alone.data());
+            EXPECT_EQ(std::memcmp(alone.data(), many[static_cast<std::size_t>(c)].data(), sizeof(double) * size), 0)
+                << n << " rows from " << first << ", column " << c << " of " << count;
+          }
+        }
         // Only the rows of the column are written.
         if (first > 1) {
           EXPECT_EQ(kept[0], -7.0);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "common/segment_blocks.h"
 #include "transport_fixture.h"
 
 namespace tv {
@@ -45,7 +46,7 @@ bool same_bits(const Array<Real, 2>& a, const Array<Real, 2>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
 }
 
-TEST(Threads, FluxesAndNewFieldAreTheSameOnOneAndFourThreads) {
+TEST(Threads, FluxesAndNewFieldAreTheSameOnOneAndFourThreadsAndInBlocks) {
   // Two small branches, and a branch long enough for a team to start.
   for (const std::vector<int>& branches : {std::vector<int>{9, 14}, std::vector<int>{9, 500}}) {
     for (Scheme s : {Scheme::upwind, Scheme::quickest, Scheme::ultimate}) {
@@ -72,6 +73,27 @@ TEST(Threads, FluxesAndNewFieldAreTheSameOnOneAndFourThreads) {
           EXPECT_TRUE(same_bits(VERTICAL_FACE_FLUX, vf));
           EXPECT_TRUE(same_bits(ch.fresh, fresh));
         }
+      }
+      // The block form on a team of its own, each thread taking its block of
+      // every branch and computing the face upstream of its block again:
+      // the same fluxes and new field, whether the blocks hold one segment,
+      // a few or the whole branch.
+      const TransportFields fields{&ch.old, &ch.fresh, &ch.source, &ch.kinetic};
+      for (int team : {1, 4, 7}) {
+        SCOPED_TRACE(team);
+        HORIZONTAL_FACE_FLUX.fill(0.0);
+        VERTICAL_FACE_FLUX.fill(0.0);
+        ch.fresh.fill(0.0);
+#pragma omp parallel num_threads(team)
+        for (int jb = 1; jb <= NBRANCHES; ++jb) {
+          const TransportBranch b{1, WATERBODY_SURFACE_LAYER(1), CUS(jb), BRANCH_DOWN_SEGMENT(jb)};
+          int lo, hi;
+          SEGMENT_BLOCK_OF_THREAD(b.cus, b.cds, lo, hi);
+          TRANSPORT_SEGMENT_BLOCK(b, lo, hi, fields, nullptr, nullptr);
+        }
+        EXPECT_TRUE(same_bits(HORIZONTAL_FACE_FLUX, hf));
+        EXPECT_TRUE(same_bits(VERTICAL_FACE_FLUX, vf));
+        EXPECT_TRUE(same_bits(ch.fresh, fresh));
       }
       omp_set_num_threads(1);
     }

@@ -26,10 +26,11 @@ class TransportArrays : public ::testing::Test {
   int64_t bytes0_ = 0, count0_ = 0;
 };
 
-// 4 per segment, 20 layer x segment, 1 layer x waterbody, 12 layer x segment x 2
-// and 9 layer x 2 x waterbody, all 8-byte reals.
+// 4 per segment, 25 layer x segment, 1 layer x waterbody, 12 layer x segment x 2
+// and 9 layer x 2 x waterbody, all 8-byte reals, and one layer x segment of
+// 4-byte integers.
 int64_t transport_bytes(int64_t l, int64_t s, int64_t w) {
-  return 8 * (4 * s + 20 * l * s + l * w + 12 * l * s * 2 + 9 * l * 2 * w);
+  return 8 * (4 * s + 25 * l * s + l * w + 12 * l * s * 2 + 9 * l * 2 * w) + 4 * l * s;
 }
 
 TEST_F(TransportArrays, ExtentsFollowTheGrid) {
@@ -43,7 +44,7 @@ TEST_F(TransportArrays, ExtentsFollowTheGrid) {
     const int64_t count = arrays_allocated();
     ALLOCATE_TRANSPORT_ARRAYS();
     EXPECT_EQ(array_bytes_allocated() - before, transport_bytes(NLAYERS, NSEGMENTS, NWATERBODIES));
-    EXPECT_EQ(arrays_allocated() - count, 46);
+    EXPECT_EQ(arrays_allocated() - count, 52);
     RELEASE_TRANSPORT_ARRAYS();
     EXPECT_EQ(array_bytes_allocated(), before);
   }

@@ -30,7 +30,7 @@ void MOMENTUM_TERMS() {
 
   // Advection and diffusion at the faces inside the branch, face by face
   // side by side: each writes its own face.
-  FOR_EACH_SEGMENT(us, ds - 1, COLUMN_CELLS(us, ds - 1), [&](int i) {
+  FOR_EACH_SEGMENT_IN_PHASE(us, ds - 1, COLUMN_CELLS(us, ds - 1), [&](int i) {
     for (int32_t k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
       const double p = upwind((U(k, i) + U(k, i + 1)) * 0.5);
       const double q = upwind((U(k, i) + U(k, i - 1)) * 0.5);
@@ -53,7 +53,7 @@ void MOMENTUM_TERMS() {
 
   // Gravity along the slope at every face of the branch, the boundary
   // segment's included.
-  FOR_EACH_SEGMENT(us - 1, ds, COLUMN_CELLS(us - 1, ds), [&](int i) {
+  FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds, COLUMN_CELLS(us - 1, ds), [&](int i) {
     GRAVITY_SLOPE_TERM(kt, i) = FACE_LAYER_THICKNESS(kt, i) *
                                 (SURFACE_LAYER_MEAN_WIDTH(i) + SURFACE_LAYER_MEAN_WIDTH(i + 1)) * 0.5 * GRAVITY *
                                 SLOPE_SINE(b);

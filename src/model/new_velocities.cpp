@@ -9,6 +9,8 @@
 // below the surface.
 #include "model/new_velocities.h"
 
+#include <algorithm>
+
 #include "common/constants.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
@@ -96,6 +98,21 @@ void UPDATE_VELOCITIES() {
           ((LAYER_PRESSURE(k - 1, i + 1) - LAYER_PRESSURE(k - 1, i)) + (LAYER_PRESSURE(k, i + 1) - LAYER_PRESSURE(k, i)));
   });
 
+  // The whole matrix of the implicit vertical viscosity starts from 0,
+  // column by column side by side.
+  const bool implicit = IMPLICIT_VERTICAL_VISCOSITY(w);
+  if (implicit) {
+    const int nl = NLAYERS;
+    FOR_EACH_SEGMENT_IN_PHASE(1, NSEGMENTS, static_cast<long>(NSEGMENTS) * nl, [nl](int i) {
+      for (int k = 1; k <= nl; ++k) {
+        VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
+        VERTICAL_TRIDIAG_DIAGONAL(k, i) = 0.0;
+        VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
+        VERTICAL_TRIDIAG_RHS(k, i) = 0.0;
+      }
+    });
+  }
+
   SERIAL_IN_PHASE([&] {
     LOOP_FIRST_SEGMENT = first;
     LOOP_LAST_SEGMENT = last;
@@ -122,37 +139,36 @@ void UPDATE_VELOCITIES() {
     if (DOWNSTREAM_HEAD_BOUNDARY(b)) head_face(ds, kt, KBOT(ds + 1), dlt);
   });
 
-  // Interior faces: the old momentum carried to the new face area, every
-  // term explicit but the pressure gradient of the new surface; each face
-  // reads its own terms only.
-  FOR_EACH_SEGMENT_IN_PHASE(us, ds - 1, COLUMN_CELLS(us, ds - 1), [&](int i) {
-    for (int k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
-      U(k, i) = FACE_AREA(k, i) * U(k, i) / BHR(k, i) +
-                dlt *
-                    ((0.0 - BOTTOM_FRICTION_TERM(k, i)) + SHEAR_STRESS_TERM(k, i) - VERTICAL_ADVECTION_TERM(k, i) +
-                     VERTICAL_ADVECTION_TERM(k - 1, i) - HORIZONTAL_ADVECTION_TERM(k, i) +
-                     HORIZONTAL_DIFFUSION_TERM(k, i) - SURFACE_PRESSURE_GRADIENT_TERM(k, i) +
-                     GRAVITY_SLOPE_TERM(k, i) + JUNCTION_MOMENTUM_ALONG(k, i) / H2(k, i)) /
-                    BHR(k, i);
-      if (BARRIER_CELL(k, i)) U(k, i) = 0.0;
-    }
-  });
+  // Continuity: each face flow follows from the reference face at the far
+  // end, the storage change of the surface cells and the sources between.
+  // Only the continuity flows QC run along the branch, each from the one
+  // before; the sources and velocity flows of the faces before, and the
+  // corrections after, read and write each face alone.
+  const bool from_downstream = UPSTREAM_HEAD_BOUNDARY(b);
+  const int qf = from_downstream ? us - 1 : us;
+  const int ql = from_downstream ? ds - 1 : (BRANCH_DOWNSTREAM_FLOW_BOUNDARY(b) ? ds - 1 : ds);
 
-  // Vertical viscosity, implicit: one column per face. The faces above the
-  // surface layer and below the face's bottom layer act as walls with the
-  // viscosity that stands there.
-  if (IMPLICIT_VERTICAL_VISCOSITY(w)) {
-    // The whole matrix starts from 0, column by column side by side.
-    const int nl = NLAYERS;
-    FOR_EACH_SEGMENT_IN_PHASE(1, NSEGMENTS, static_cast<long>(NSEGMENTS) * nl, [nl](int i) {
-      for (int k = 1; k <= nl; ++k) {
-        VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
-        VERTICAL_TRIDIAG_DIAGONAL(k, i) = 0.0;
-        VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
-        VERTICAL_TRIDIAG_RHS(k, i) = 0.0;
+  // Each face in turn, side by side with the others: its new velocity (an
+  // interior face: the old momentum carried to the new face area, every term
+  // explicit but the pressure gradient of the new surface), its implicit
+  // vertical viscosity (one column per face; the faces above the surface
+  // layer and below the face's bottom layer act as walls with the viscosity
+  // that stands there), then its sources and velocity flow. Each reads its
+  // own face's terms and velocities only.
+  const int fused_last = std::max(implicit ? last - 1 : ds - 1, ql);
+  FOR_EACH_SEGMENT_IN_PHASE(first, fused_last, COLUMN_CELLS(first, fused_last), [&](int i) {
+    if (i >= us && i <= ds - 1)
+      for (int k = kt; k <= FACE_BOTTOM_LAYER(i); ++k) {
+        U(k, i) = FACE_AREA(k, i) * U(k, i) / BHR(k, i) +
+                  dlt *
+                      ((0.0 - BOTTOM_FRICTION_TERM(k, i)) + SHEAR_STRESS_TERM(k, i) - VERTICAL_ADVECTION_TERM(k, i) +
+                       VERTICAL_ADVECTION_TERM(k - 1, i) - HORIZONTAL_ADVECTION_TERM(k, i) +
+                       HORIZONTAL_DIFFUSION_TERM(k, i) - SURFACE_PRESSURE_GRADIENT_TERM(k, i) +
+                       GRAVITY_SLOPE_TERM(k, i) + JUNCTION_MOMENTUM_ALONG(k, i) / H2(k, i)) /
+                      BHR(k, i);
+        if (BARRIER_CELL(k, i)) U(k, i) = 0.0;
       }
-    });
-    FOR_EACH_SEGMENT_IN_PHASE(first, last - 1, COLUMN_CELLS(first, last - 1), [&](int i) {
+    if (implicit && i <= last - 1) {
       const int kb = FACE_BOTTOM_LAYER(i);
       for (int k = kt; k <= kb; ++k) {
         VERTICAL_TRIDIAG_LOWER(k, i) = 0.0 - (dlt / BHR(k, i)) * VERTICAL_EDDY_VISCOSITY(k - 1, i) *
@@ -166,21 +182,12 @@ void UPDATE_VELOCITIES() {
       }
       TRIDIAGONAL_SOLVE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i), &VERTICAL_TRIDIAG_UPPER(1, i),
                         &VERTICAL_TRIDIAG_RHS(1, i), kt, kb, NLAYERS, &U(1, i));
-    });
-  }
-
-  // Continuity: each face flow follows from the reference face at the far
-  // end, the storage change of the surface cells and the sources between.
-  // Only the continuity flows QC run along the branch, each from the one
-  // before; the sources and velocity flows of the faces before, and the
-  // corrections after, read and write each face alone.
-  const bool from_downstream = UPSTREAM_HEAD_BOUNDARY(b);
-  const int qf = from_downstream ? us - 1 : us;
-  const int ql = from_downstream ? ds - 1 : (BRANCH_DOWNSTREAM_FLOW_BOUNDARY(b) ? ds - 1 : ds);
-  FOR_EACH_SEGMENT_IN_PHASE(qf, ql, COLUMN_CELLS(qf, ql), [&](int i) {
-    double a = 0.0;
-    SEGMENT_SOURCE_FLOW(i) = segment_source_flow(i, kt);
-    face_area_and_flow(i, kt, a, Q(i));
+    }
+    if (i >= qf && i <= ql) {
+      double a = 0.0;
+      SEGMENT_SOURCE_FLOW(i) = segment_source_flow(i, kt);
+      face_area_and_flow(i, kt, a, Q(i));
+    }
   });
   SERIAL_IN_PHASE([&] {
     if (from_downstream) {
@@ -205,19 +212,17 @@ void UPDATE_VELOCITIES() {
     correct_face(i, kt, a);
   });
 
-  SERIAL_IN_PHASE([&] {
-    // Flows through the head faces.
-    if (UPSTREAM_HEAD_BOUNDARY(b))
-      for (int k = kt; k <= KBOT(us - 1); ++k) UPSTREAM_HEAD_FLOW(k, b) = U(k, us - 1) * BHR(k, us - 1);
-    if (DOWNSTREAM_HEAD_BOUNDARY(b))
-      for (int k = kt; k <= KBOT(ds + 1); ++k) DOWNSTREAM_HEAD_FLOW(k, b) = U(k, ds) * BHR(k, ds);
-  });
-
   // Vertical velocities from the continuity of each cell below the surface,
   // from the bottom face of the bottom cell (no flow) upwards; the surface
   // cell's imbalance is the movement of the surface itself. Every face is
-  // corrected by now, so the columns run side by side.
+  // corrected by now, so the columns run side by side; the first and last
+  // columns also take the flows through the head faces beside them.
+  const bool up_head = UPSTREAM_HEAD_BOUNDARY(b), down_head = DOWNSTREAM_HEAD_BOUNDARY(b);
   FOR_EACH_SEGMENT_IN_PHASE(us, ds, COLUMN_CELLS(us, ds), [&](int i) {
+    if (i == us && up_head)
+      for (int k = kt; k <= KBOT(us - 1); ++k) UPSTREAM_HEAD_FLOW(k, b) = U(k, us - 1) * BHR(k, us - 1);
+    if (i == ds && down_head)
+      for (int k = kt; k <= KBOT(ds + 1); ++k) DOWNSTREAM_HEAD_FLOW(k, b) = U(k, ds) * BHR(k, ds);
     for (int k = KBOT(i) - 1; k >= kt; --k) {
       W(k, i) = (W(k + 1, i) * LAYER_BOTTOM_WIDTH(k + 1, i) +
                  ((FULL_FACE_AREA(k + 1, i) * U(k + 1, i) - FULL_FACE_AREA(k + 1, i - 1) * U(k + 1, i - 1)) -

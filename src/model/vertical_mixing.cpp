@@ -30,8 +30,10 @@ void VERTICAL_MIXING(bool keps_closure) {
 
   // A k-epsilon closure works from the first segment; the head face before it
   // keeps the molecular values.
+  // (An algebraic closure reads none of these: they are written with the
+  // barriers below.)
   const int32_t first = keps_closure && UPSTREAM_HEAD_BOUNDARY(b) ? CUS(b) : f;
-  SERIAL_IN_PHASE([&] {
+  auto closure_range = [&] {
     if (first != f)
       for (K = KT; K <= KBOT(first - 1) - 1; ++K) {
         VERTICAL_EDDY_VISCOSITY(K, first - 1) = 1.4e-6;
@@ -39,7 +41,8 @@ void VERTICAL_MIXING(bool keps_closure) {
       }
     TKE_UPSTREAM_SEGMENT(w) = first;
     TKE_DOWNSTREAM_SEGMENT(w) = l;
-  });
+  };
+  if (keps_closure) SERIAL_IN_PHASE(closure_range);
 
   // The closure of every face; a face of at most two common layers in a
   // deeper segment gets the molecular values at its bottom interface. An
@@ -98,6 +101,8 @@ void VERTICAL_MIXING(bool keps_closure) {
   }
 
   SERIAL_IN_PHASE([&] {
+    if (!keps_closure) closure_range();
+
     // No viscous exchange through a barrier's layers or the interface above them.
     if (BARRIERS_PRESENT)
       for (int32_t n = 1; n <= NBARRIER_RANGES; ++n)

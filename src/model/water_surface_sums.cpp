@@ -20,14 +20,6 @@ void WATER_SURFACE_SUMS() {
   const int32_t ds = CURRENT_DOWNSTREAM_SEGMENT;
   auto& jma = JUNCTION_MOMENTUM_ALONG;
 
-  SERIAL_IN_PHASE([&] {
-    for (I = us - 1; I <= ds + 1; ++I) {
-      Z_EQ_AREA_DENSITY_SUM(I) = 0.0;
-      Z_EQ_RHS(I) = 0.0;
-      Z_EQ_MOMENTUM_SUM(I) = 0.0;
-    }
-  });
-
   // The faces inside the branch, side by side: each sum runs down its own
   // column in order.
   const int32_t kt = KT;
@@ -50,8 +42,15 @@ void WATER_SURFACE_SUMS() {
     Z_EQ_MOMENTUM_SUM(i) = momentum;
   });
 
-  // The boundary rows, in order.
+  // The boundary rows, in order, from 0 at the segments that no face inside
+  // the branch writes.
   SERIAL_IN_PHASE([&] {
+    for (const int32_t i : {us - 1, ds, ds + 1}) {
+      Z_EQ_AREA_DENSITY_SUM(i) = 0.0;
+      Z_EQ_RHS(i) = 0.0;
+      Z_EQ_MOMENTUM_SUM(i) = 0.0;
+    }
+
     // The first segment has no face upstream of it.
     Z_EQ_RHS(us) = 0.0;
     for (K = KT; K <= KBOT(us); ++K)

@@ -38,18 +38,23 @@ void WATERBODY_LOOP_1() {
     // Branch by branch: a later branch sees what the earlier ones left.
     for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
       RUN_PHASE(branch_cells(), [] {
-        SERIAL_IN_PHASE(BOUNDARY_COLUMNS);
-        HYDROSTATIC_PRESSURE();
-        SURFACE_WIND_DRAG();
-        // The wind's stresses touch no junction's terms, nor these the wind's:
-        // the segments' stresses first, side by side, then the junctions in
-        // order, then the stress of each column's junction inflow.
-        const int f = LOOP_FIRST_SEGMENT, l = LOOP_LAST_SEGMENT;
-        FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), SURFACE_WIND_SHEAR);
-        SERIAL_IN_PHASE([f, l] {
-          for (I = f; I <= l - 1; ++I) JUNCTION_END_MOMENTUM();
+        // The junctions' terms read neither the pressure nor the wind, nor
+        // these the junctions' terms: the junctions go in order with the
+        // boundary columns, then the wind and the stress of each column's
+        // junction inflow column by column.
+        SERIAL_IN_PHASE([] {
+          BOUNDARY_COLUMNS();
+          for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT - 1; ++I) JUNCTION_END_MOMENTUM();
         });
-        FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), JUNCTION_INFLOW_STRESS);
+        HYDROSTATIC_PRESSURE();
+        const int f = LOOP_FIRST_SEGMENT, l = LOOP_LAST_SEGMENT;
+        const int us = CURRENT_UPSTREAM_SEGMENT, ds = CURRENT_DOWNSTREAM_SEGMENT;
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [f, l](int i) {
+          SEGMENT_WIND_DRAG(i);
+          if (i < f || i > l - 1) return;
+          SURFACE_WIND_SHEAR(i);
+          JUNCTION_INFLOW_STRESS(i);
+        });
         VERTICAL_MIXING(KEPS_CLOSURE_ON(JW));
         STRESS_TERMS();
         MOMENTUM_TERMS();

@@ -142,8 +142,8 @@ void UPDATE_VELOCITIES() {
   // Continuity: each face flow follows from the reference face at the far
   // end, the storage change of the surface cells and the sources between.
   // Only the continuity flows QC run along the branch, each from the one
-  // before; the sources and velocity flows of the faces before, and the
-  // corrections after, read and write each face alone.
+  // before; the segments' sources before, and the faces' velocity flows and
+  // corrections after, read and write each segment or face alone.
   const bool from_downstream = UPSTREAM_HEAD_BOUNDARY(b);
   const int qf = from_downstream ? us - 1 : us;
   const int ql = from_downstream ? ds - 1 : (BRANCH_DOWNSTREAM_FLOW_BOUNDARY(b) ? ds - 1 : ds);
@@ -153,8 +153,8 @@ void UPDATE_VELOCITIES() {
   // explicit but the pressure gradient of the new surface), its implicit
   // vertical viscosity (one column per face; the faces above the surface
   // layer and below the face's bottom layer act as walls with the viscosity
-  // that stands there), then its sources and velocity flow. Each reads its
-  // own face's terms and velocities only.
+  // that stands there), then its segment's sources. Each reads its own
+  // face's terms and velocities only.
   const int fused_last = std::max(implicit ? last - 1 : ds - 1, ql);
   FOR_EACH_SEGMENT_IN_PHASE(first, fused_last, COLUMN_CELLS(first, fused_last), [&](int i) {
     if (i >= us && i <= ds - 1)
@@ -183,11 +183,7 @@ void UPDATE_VELOCITIES() {
       TRIDIAGONAL_SOLVE(&VERTICAL_TRIDIAG_LOWER(1, i), &VERTICAL_TRIDIAG_DIAGONAL(1, i), &VERTICAL_TRIDIAG_UPPER(1, i),
                         &VERTICAL_TRIDIAG_RHS(1, i), kt, kb, NLAYERS, &U(1, i));
     }
-    if (i >= qf && i <= ql) {
-      double a = 0.0;
-      SEGMENT_SOURCE_FLOW(i) = segment_source_flow(i, kt);
-      face_area_and_flow(i, kt, a, Q(i));
-    }
+    if (i >= qf && i <= ql) SEGMENT_SOURCE_FLOW(i) = segment_source_flow(i, kt);
   });
   SERIAL_IN_PHASE([&] {
     if (from_downstream) {
@@ -207,8 +203,8 @@ void UPDATE_VELOCITIES() {
     }
   });
   FOR_EACH_SEGMENT_IN_PHASE(qf, ql, COLUMN_CELLS(qf, ql), [&](int i) {
-    double a = 0.0, q = 0.0;
-    face_area_and_flow(i, kt, a, q);
+    double a = 0.0;
+    face_area_and_flow(i, kt, a, Q(i));
     correct_face(i, kt, a);
   });
 

@@ -29,9 +29,9 @@ void VERTICAL_MIXING(bool keps_closure) {
   const int32_t kt = KT;
 
   // A k-epsilon closure works from the first segment; the head face before it
-  // keeps the molecular values.
-  // (An algebraic closure reads none of these: they are written with the
-  // barriers below.)
+  // keeps the molecular values. A k-epsilon closure reads the range before
+  // its faces; an algebraic closure reads none of it, which is then written
+  // with the barriers below, saving the team a wait.
   const int32_t first = keps_closure && UPSTREAM_HEAD_BOUNDARY(b) ? CUS(b) : f;
   auto closure_range = [&] {
     if (first != f)

@@ -15,7 +15,6 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
-#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "model/water_density.h"
 #include "structures/branch_sources.h"
@@ -34,21 +33,17 @@ void enter_branch(int32_t jb) {
   CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(jb);
 }
 
-// Densities of the branch's cells, both boundary segments included; each
-// column its own, so the columns run side by side.
+// Densities of the branch's cells, both boundary segments included.
 void cell_densities() {
-  const int32_t first = CUS(BRANCH_INDEX) - 1, last = BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1;
-  const int32_t kt = KT;
-  const long cells = static_cast<long>(last - first + 1) * std::max(0, NLAYERS - kt + 1);
-  FOR_EACH_SEGMENT(first, last, cells, [kt](int i) {
-    for (int32_t k = kt; k <= KBOT(i); ++k) {
+  for (I = CUS(BRANCH_INDEX) - 1; I <= BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1; ++I) {
+    for (K = KT; K <= KBOT(I); ++K) {
       double tiss = 0.0;
-      for (int32_t j = 1; j <= NSUSPENDED_SOLIDS; ++j) tiss = tiss + SUSPENDED_SOLIDS_CONCENTRATION(k, i, j);
-      TISS(k, i) = tiss;
-      RHO(k, i) = WATER_DENSITY(T2(k, i), std::max(DISSOLVED_SOLIDS_CONCENTRATION(k, i), 0.0),
-                                std::max(TISS(k, i), 0.0));
+      for (int32_t j = 1; j <= NSUSPENDED_SOLIDS; ++j) tiss = tiss + SUSPENDED_SOLIDS_CONCENTRATION(K, I, j);
+      TISS(K, I) = tiss;
+      RHO(K, I) = WATER_DENSITY(T2(K, I), std::max(DISSOLVED_SOLIDS_CONCENTRATION(K, I), 0.0),
+                                std::max(TISS(K, I), 0.0));
     }
-  });
+  }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 // and 2, the decision until an attempt is accepted, the acceptance
 // bookkeeping, the end-of-step update).
 // Prints active cell-steps per second, the time per step, the thread count,
-// the number of heap allocations made during the timed steps and the share of
-// the step's time that the sources and sinks take.
+// the number of heap allocations made during the timed steps, the share of
+// the step's time that the sources and sinks take, and the time of the two
+// waterbody loops (the hydrodynamic loops proper, without the sources, the
+// step decision and the end-of-step update).
 //
 //   hydrodynamics_bench [threads [timed steps [closure word [sources]]]]
 //
@@ -105,8 +107,10 @@ void write_case(int threads, const std::string& closure, bool sources) {
   }
 }
 
-// Seconds spent in the sources and sinks during the timed steps.
+// Seconds spent in the sources and sinks, and in the two waterbody loops,
+// during the timed steps.
 double sources_seconds = 0.0;
+double loops_seconds = 0.0;
 
 // One step as the driver takes it; false when the run cannot go on.
 bool step() {
@@ -114,8 +118,10 @@ bool step() {
     const auto t0 = std::chrono::steady_clock::now();
     ASSEMBLE_SOURCES_SINKS();
     sources_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto t1 = std::chrono::steady_clock::now();
     WATERBODY_LOOP_1();
     WATERBODY_LOOP_2();
+    loops_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     const StepDecision d = TIME_STEP_DECISION();
     if (d == StepDecision::accepted) break;
     if (d == StepDecision::fatal || ERROR_STOP) return false;
@@ -166,6 +172,7 @@ int main(int argc, char** argv) {
       if (!step()) throw std::runtime_error("the warm-up steps did not run");
     const long cells = active_cells();
     sources_seconds = 0.0;
+    loops_seconds = 0.0;
     counting = true;
     const auto t0 = std::chrono::steady_clock::now();
     int taken = 0;
@@ -184,6 +191,8 @@ int main(int argc, char** argv) {
     std::printf("active cell-steps / s   %.4e\n", static_cast<double>(cells) * taken / seconds);
     std::printf("tributaries/withdrawals %d/%d\n", NTRIBUTARIES, NWITHDRAWALS);
     std::printf("sources and sinks       %.1f %% of the step\n", 100.0 * sources_seconds / seconds);
+    std::printf("waterbody loops 1 and 2 %.6f s per step, %.1f %% of the step\n", loops_seconds / taken,
+                100.0 * loops_seconds / seconds);
     std::printf("heap allocations        %ld\n", allocations.load());
     std::printf("violations              %d\n", NV);
     if (taken < timed) {

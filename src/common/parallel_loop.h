@@ -1,6 +1,6 @@
 // When a loop of the step runs on a team of threads, and the one form of a
-// loop over segments that every subsystem uses, with its form for the loops
-// of a phase that runs on one team.
+// loop over segments that every subsystem uses, with its forms for the loops
+// and the ordered steps of a phase that runs on one team.
 //
 // Entering a parallel region costs a few microseconds and, on one thread,
 // a heap allocation inside the OpenMP runtime; a small grid gains nothing
@@ -79,6 +79,22 @@ inline void FOR_EACH_SEGMENT_IN_PHASE(int first, int last, long cells, const Bod
     for (int i = first; i <= last; ++i) body(i);
   } else {
     FOR_EACH_SEGMENT(first, last, cells, body);
+  }
+}
+
+// body() once. Inside a team (a RUN_PHASE region) one thread runs it while
+// the others wait at its end, so that what it writes is seen by the loops of
+// the phase after it: a step of the phase that must go in order (a sweep
+// along the segments, a boundary column). Every thread of the team must reach
+// it, and the body must not hold a FOR_EACH_SEGMENT_IN_PHASE. Outside a team
+// it runs on the calling thread.
+template <class Body>
+inline void SERIAL_IN_PHASE(const Body& body) {
+  if (omp_in_parallel()) {
+#pragma omp single
+    body();
+  } else {
+    body();
   }
 }
 

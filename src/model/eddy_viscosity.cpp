@@ -28,7 +28,7 @@ void NOTE_CLOSURES() { NOTE_UPSLOPE_BRANCHES(); }
 void EDDY_VISCOSITY() {
   // The k-epsilon closures replace the whole computation of their segment.
   if (CLOSURE_KIND(JW) == "     TKE") {
-    KEPS_CLOSURE();
+    KEPS_CLOSURE(I);
     return;
   }
   if (CLOSURE_KIND(JW) == "    TKE1") {

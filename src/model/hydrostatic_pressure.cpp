@@ -22,12 +22,12 @@ void HYDROSTATIC_PRESSURE() {
   const int32_t f = LOOP_FIRST_SEGMENT;
   const int32_t l = LOOP_LAST_SEGMENT;
   // Pressure down each column; the row above KT holds what the grid left there.
-  FOR_EACH_SEGMENT(f, l, COLUMN_CELLS(f, l), [&](int i) {
+  FOR_EACH_SEGMENT_IN_PHASE(f, l, COLUMN_CELLS(f, l), [&](int i) {
     for (int32_t k = kt; k <= KBOT(i); ++k)
       LAYER_PRESSURE(k, i) = LAYER_PRESSURE(k - 1, i) + RHO(k, i) * GRAVITY * LAYER_HEIGHT(k, w) * SLOPE_COSINE(b);
   });
   // Gradient across each face.
-  FOR_EACH_SEGMENT(f, l - 1, COLUMN_CELLS(f, l - 1), [&](int i) {
+  FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), [&](int i) {
     PRESSURE_GRADIENT_TERM(kt, i) = PRESSURE_GRADIENT_FACTOR(i) *
                                     (SURFACE_LAYER_MEAN_WIDTH(i) + SURFACE_LAYER_MEAN_WIDTH(i + 1)) * 0.5 *
                                     LAYER_HEIGHT(kt, w) * (LAYER_PRESSURE(kt, i + 1) - LAYER_PRESSURE(kt, i));

@@ -16,7 +16,7 @@
 
 namespace tv {
 
-void JUNCTION_MOMENTUM() {
+void JUNCTION_END_MOMENTUM() {
   const int w = JW;
   const int b = BRANCH_INDEX;
   const int i = I;
@@ -68,11 +68,21 @@ void JUNCTION_MOMENTUM() {
     }
   }
 
+}
+
+void JUNCTION_INFLOW_STRESS(int i) {
   // The flow across each cell as an inflow through its side, and its stress.
+  const int w = JW;
+  const double x = SEGMENT_LENGTH(i);
   for (int k = KT; k <= FACE_BOTTOM_LAYER(i); ++k) {
     const double v = JUNCTION_MOMENTUM_ACROSS(k, i) / (x * H2(k, i));
     BRANCH_INFLOW_STRESS(k, i) = BRANCH_INFLOW_FRICTION_FACTOR(w) * 0.125 * RHO(k, i) * v * v;
   }
+}
+
+void JUNCTION_MOMENTUM() {
+  JUNCTION_END_MOMENTUM();
+  JUNCTION_INFLOW_STRESS(I);
 }
 
 }  // namespace tv

@@ -14,4 +14,10 @@ inline double JUNCTION_ANGLE = 0.0;
 // whose end joins it, and forms BRANCH_INFLOW_STRESS (kg/(m s^2)).
 void JUNCTION_MOMENTUM();
 
+// Its two parts: the terms of the joining branches, which write the shared
+// JUNCTION_ANGLE and OTHER_BRANCH_INDEX and so go segment by segment; then
+// the stress of column i, which reads only column i's own terms.
+void JUNCTION_END_MOMENTUM();
+void JUNCTION_INFLOW_STRESS(int i);
+
 }  // namespace tv

@@ -1,4 +1,4 @@
-// The k-epsilon closure of the column of segment I. k [m^2/s^2] and epsilon
+// The k-epsilon closure of the column of segment i. k [m^2/s^2] and epsilon
 // [m^2/s^3] are fixed at the surface from the wind and the friction of the
 // surface layer's overhang, at the bottom from the bed friction velocity
 // sqrt(f) |u| (halfway each step), grow by shear production and side-wall
@@ -102,8 +102,8 @@ double surface_layer_friction(int i, int kt, int jw) {
 
 }  // namespace
 
-void KEPS_CLOSURE() {
-  const int i = I, kt = KT, jw = JW;
+void KEPS_CLOSURE(int i) {
+  const int kt = KT, jw = JW;
   const int kb = KBOT(i);
   auto tke = [i](int k) -> double& { return TURBULENT_KINETIC_ENERGY(k, i, 1); };
   auto eps = [i](int k) -> double& { return TURBULENT_KINETIC_ENERGY(k, i, 2); };

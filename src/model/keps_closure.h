@@ -8,13 +8,16 @@
 
 namespace tv {
 
-// The closure of segment I of branch BRANCH_INDEX in waterbody JW, surface
+// The closure of segment i of branch BRANCH_INDEX in waterbody JW, surface
 // layer KT (all set by the caller): k and epsilon of the column's cells
 // (slots 1 and 2 of TURBULENT_KINETIC_ENERGY), CELL_EDDY_VISCOSITY of its
 // cells and VERTICAL_EDDY_VISCOSITY and VERTICAL_MIXING_DIFFUSIVITY of its
-// interfaces KT..KBOT(I)-1, all at the centre of segment I. The caller
-// averages the column values onto the segment faces.
-void KEPS_CLOSURE();
+// interfaces KT..KBOT(i)-1, all at the centre of segment i, with its rows of
+// the vertical system as work space. It reads no other column of this step,
+// so columns can run side by side, except with macrophytes, whose friction
+// works in one shared array. The caller averages the column values onto the
+// segment faces.
+void KEPS_CLOSURE(int i);
 
 namespace keps {
 

@@ -131,7 +131,12 @@ double FRICTION_FACTOR(double r, int k, int i) {
 void STRESS_TERMS() {
   const int32_t f = LOOP_FIRST_SEGMENT;
   const int32_t l = LOOP_LAST_SEGMENT;
-  FOR_EACH_SEGMENT(f, l - 1, MACROPHYTES_ON ? 0 : COLUMN_CELLS(f, l - 1), face_stresses);
+  if (MACROPHYTES_ON)
+    SERIAL_IN_PHASE([&] {
+      for (int32_t i = f; i <= l - 1; ++i) face_stresses(i);
+    });
+  else
+    FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), face_stresses);
 }
 
 }  // namespace tv

@@ -16,8 +16,10 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
+#include "model/column_work.h"
 #include "model/surface_geometry.h"
 
 namespace tv {
@@ -145,27 +147,32 @@ void SURFACE_CELL_AT_LEVEL(int i) {
   CELL_VOLUME(kt, i) = CELL_AREA_NEW(kt, i) * SEGMENT_LENGTH(i);
 }
 
-void SURFACE_FACE_VALUES() {
-  const int us = CURRENT_UPSTREAM_SEGMENT;
-  const int ds = CURRENT_DOWNSTREAM_SEGMENT;
+void SURFACE_FACE_VALUE(int i) {
   const int kt = KT;
-  auto x = [](int i) { return SEGMENT_LENGTH(i); };
+  const int ds = CURRENT_DOWNSTREAM_SEGMENT;
+  auto x = [](int j) { return SEGMENT_LENGTH(j); };
+  // The last segment's face has no centre beyond it.
+  if (i == ds + 1) {
+    FACE_LAYER_THICKNESS(kt, i) = H1(kt, i);
+    BHR(kt, i) = CELL_AREA_NEW(kt, i);
+    return;
+  }
   // Face values of the surface layer, interpolated from the centre of i
   // towards the centre of i+1 to the downstream face of i.
-  for (int i = us - 1; i <= ds; ++i) {
-    const double e = below_bed_of(H1(kt, i), below_bed(i, i));
-    const double e1 = below_bed_of(H1(kt, i + 1), below_bed(i, i + 1));
-    if (SEGMENT_ORIGINAL_BOTTOM_LAYER(i) < KBOT(i)) {
-      FACE_LAYER_THICKNESS(kt, i) =
-          (H1(kt, i) - e) + ((H1(kt, i + 1) - e1) - H1(kt, i) + e) / (0.5 * (x(i) + x(i + 1))) * 0.5 * x(i);
-    } else {
-      FACE_LAYER_THICKNESS(kt, i) = H1(kt, i) + (H1(kt, i + 1) - H1(kt, i)) / (0.5 * (x(i) + x(i + 1))) * 0.5 * x(i);
-    }
-    BHR(kt, i) = CELL_AREA_NEW(kt, i) +
-                 (CELL_AREA_NEW(kt, i + 1) - CELL_AREA_NEW(kt, i)) / (0.5 * (x(i) + x(i + 1))) * 0.5 * x(i);
+  const double e = below_bed_of(H1(kt, i), below_bed(i, i));
+  const double e1 = below_bed_of(H1(kt, i + 1), below_bed(i, i + 1));
+  if (SEGMENT_ORIGINAL_BOTTOM_LAYER(i) < KBOT(i)) {
+    FACE_LAYER_THICKNESS(kt, i) =
+        (H1(kt, i) - e) + ((H1(kt, i + 1) - e1) - H1(kt, i) + e) / (0.5 * (x(i) + x(i + 1))) * 0.5 * x(i);
+  } else {
+    FACE_LAYER_THICKNESS(kt, i) = H1(kt, i) + (H1(kt, i + 1) - H1(kt, i)) / (0.5 * (x(i) + x(i + 1))) * 0.5 * x(i);
   }
-  FACE_LAYER_THICKNESS(kt, ds + 1) = H1(kt, ds + 1);
-  BHR(kt, ds + 1) = CELL_AREA_NEW(kt, ds + 1);
+  BHR(kt, i) = CELL_AREA_NEW(kt, i) +
+               (CELL_AREA_NEW(kt, i + 1) - CELL_AREA_NEW(kt, i)) / (0.5 * (x(i) + x(i + 1))) * 0.5 * x(i);
+}
+
+void SURFACE_FACE_VALUES() {
+  for (int i = CURRENT_UPSTREAM_SEGMENT - 1; i <= CURRENT_DOWNSTREAM_SEGMENT + 1; ++i) SURFACE_FACE_VALUE(i);
 }
 
 void UPDATE_SURFACE_LAYER() {
@@ -176,35 +183,49 @@ void UPDATE_SURFACE_LAYER() {
   const int kt = KT;
   const double cs = SLOPE_COSINE(b);
   auto x = [](int i) { return SEGMENT_LENGTH(i); };
+  const long cells = COLUMN_CELLS(us - 1, ds + 1);
 
-  // Surface geometry of every segment, the boundary segments included.
-  for (int i = us - 1; i <= ds + 1; ++i) {
-    if (TRAP(w))
-      sloped_surface(i);
-    else
+  // Surface geometry of every segment, the boundary segments included. A
+  // stepped segment works on its own column alone, so the segments run side
+  // by side; the sloped-wall geometry passes its segment in the shared index I.
+  if (TRAP(w)) {
+    SERIAL_IN_PHASE([&] {
+      for (int i = us - 1; i <= ds + 1; ++i) {
+        sloped_surface(i);
+        SURFACE_CELL_AT_LEVEL(i);
+      }
+    });
+  } else {
+    FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, cells, [&](int i) {
       stepped_surface(i, kt, cs);
-    SURFACE_CELL_AT_LEVEL(i);
+      SURFACE_CELL_AT_LEVEL(i);
+    });
   }
-  SURFACE_FACE_VALUES();
-  BRANCH_SURFACE_VOLUME_CHANGE(b) = 0.0;
 
-  // Surface elevations; the upstream boundary segment keeps what the
-  // water-surface solve gave it.
-  for (int i = us; i <= ds + 1; ++i) ELWS(i) = LAYER_TOP_ELEVATION(kt, i) - Z(i) * cs;
+  // Face values from the new cells, and the surface elevations; the upstream
+  // boundary segment keeps what the water-surface solve gave it.
+  FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, cells, [&](int i) {
+    SURFACE_FACE_VALUE(i);
+    if (i >= us) ELWS(i) = LAYER_TOP_ELEVATION(kt, i) - Z(i) * cs;
+  });
 
-  // Surface volume change of the branch, and a surface above the grid.
-  for (int i = us; i <= ds; ++i) {
-    BRANCH_SURFACE_VOLUME_CHANGE(b) = BRANCH_SURFACE_VOLUME_CHANGE(b) + (CELL_AREA_NEW(kt, i) - CELL_AREA(kt, i)) * x(i);
-    if (kt == 2 && H1(2, i) > LAYER_HEIGHT(2, w) && !LAYER2_WARNED) {
-      write_warning("Water surface is above the top of layer 2 in segment " + edit_I(i, 0) + " at day " +
-                    edit_F(JDAY, 0, 3));
-      WARNING_WRITTEN = true;
-      LAYER2_WARNED = true;
+  SERIAL_IN_PHASE([&] {
+    // Surface volume change of the branch, and a surface above the grid.
+    BRANCH_SURFACE_VOLUME_CHANGE(b) = 0.0;
+    for (int i = us; i <= ds; ++i) {
+      BRANCH_SURFACE_VOLUME_CHANGE(b) =
+          BRANCH_SURFACE_VOLUME_CHANGE(b) + (CELL_AREA_NEW(kt, i) - CELL_AREA(kt, i)) * x(i);
+      if (kt == 2 && H1(2, i) > LAYER_HEIGHT(2, w) && !LAYER2_WARNED) {
+        write_warning("Water surface is above the top of layer 2 in segment " + edit_I(i, 0) + " at day " +
+                      edit_F(JDAY, 0, 3));
+        WARNING_WRITTEN = true;
+        LAYER2_WARNED = true;
+      }
     }
-  }
 
-  if (MACROPHYTES_ON)
-    for (int i = us; i <= ds; ++i) macrophyte_surface_columns(i, b, w, kt);
+    if (MACROPHYTES_ON)
+      for (int i = us; i <= ds; ++i) macrophyte_surface_columns(i, b, w, kt);
+  });
 }
 
 }  // namespace tv

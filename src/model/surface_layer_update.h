@@ -12,7 +12,8 @@ namespace tv {
 // SURFACE_LAYER_MEAN_WIDTH, CELL_VOLUME, FACE_LAYER_THICKNESS, BHR, ELWS,
 // BRANCH_SURFACE_VOLUME_CHANGE, the layer-2 warning and, with macrophytes,
 // the macrophyte columns at the surface. Sets the shared index I for the
-// sloped-wall geometry it calls.
+// sloped-wall geometry it calls. Its loops take the phase form: in a phase's
+// team the segments are shared among its threads.
 void UPDATE_SURFACE_LAYER();
 
 // The stepped surface cell (no TRAP option) of segment i of waterbody w, with
@@ -33,5 +34,8 @@ void SURFACE_CELL_AT_LEVEL(int i);
 // CURRENT_UPSTREAM_SEGMENT-1..CURRENT_DOWNSTREAM_SEGMENT+1 of the branch, from
 // H1 and CELL_AREA_NEW.
 void SURFACE_FACE_VALUES();
+
+// The same at the downstream face of segment i alone.
+void SURFACE_FACE_VALUE(int i);
 
 }  // namespace tv

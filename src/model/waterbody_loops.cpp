@@ -20,23 +20,46 @@
 
 namespace tv {
 
+namespace {
+
+// The cells of the branch BRANCH_INDEX with its boundary segments, from the
+// surface layer KT down: the work by which a branch's phase takes a team.
+long branch_cells() { return COLUMN_CELLS(CUS(BRANCH_INDEX) - 1, BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1); }
+
+}  // namespace
+
+// Each branch's loop runs as one phase: on a team, its loops over columns
+// share the columns among the threads, and its ordered steps (the boundary
+// columns, the junctions, the sweeps along the branch) run on one thread
+// while the others wait.
 void WATERBODY_LOOP_1() {
   for (JW = 1; JW <= NWATERBODIES; ++JW) {
     KT = WATERBODY_SURFACE_LAYER(JW);
     // Branch by branch: a later branch sees what the earlier ones left.
     for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
-      BOUNDARY_COLUMNS();
-      HYDROSTATIC_PRESSURE();
-      SURFACE_WIND_DRAG();
-      // The wind's stresses touch no junction's terms, nor these the wind's:
-      // the segments' stresses first, side by side, then the junctions in order.
-      const int f = LOOP_FIRST_SEGMENT, l = LOOP_LAST_SEGMENT;
-      FOR_EACH_SEGMENT(f, l - 1, COLUMN_CELLS(f, l - 1), SURFACE_WIND_SHEAR);
-      for (I = f; I <= l - 1; ++I) JUNCTION_MOMENTUM();
-      VERTICAL_MIXING(KEPS_CLOSURE_ON(JW));
-      STRESS_TERMS();
-      MOMENTUM_TERMS();
-      WATER_SURFACE_SUMS();
+      RUN_PHASE(branch_cells(), [] {
+        // The junctions' terms read neither the pressure nor the wind, nor
+        // these the junctions' terms: the junctions go in order with the
+        // boundary columns, then the wind and the stress of each column's
+        // junction inflow column by column.
+        SERIAL_IN_PHASE([] {
+          BOUNDARY_COLUMNS();
+          for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT - 1; ++I) JUNCTION_END_MOMENTUM();
+        });
+        HYDROSTATIC_PRESSURE();
+        const int f = LOOP_FIRST_SEGMENT, l = LOOP_LAST_SEGMENT;
+        const int us = CURRENT_UPSTREAM_SEGMENT, ds = CURRENT_DOWNSTREAM_SEGMENT;
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [f, l](int i) {
+          SEGMENT_WIND_DRAG(i);
+          if (i < f || i > l - 1) return;
+          SURFACE_WIND_SHEAR(i);
+          JUNCTION_INFLOW_STRESS(i);
+        });
+        VERTICAL_MIXING(KEPS_CLOSURE_ON(JW));
+        STRESS_TERMS();
+        MOMENTUM_TERMS();
+        WATER_SURFACE_SUMS();
+      });
     }
   }
 }
@@ -49,9 +72,11 @@ void WATERBODY_LOOP_2() {
     for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
       CURRENT_UPSTREAM_SEGMENT = CUS(BRANCH_INDEX);
       CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(BRANCH_INDEX);
-      SOLVE_WATER_SURFACE();
-      UPDATE_SURFACE_LAYER();
-      UPDATE_VELOCITIES();
+      RUN_PHASE(branch_cells(), [] {
+        SERIAL_IN_PHASE(SOLVE_WATER_SURFACE);
+        UPDATE_SURFACE_LAYER();
+        UPDATE_VELOCITIES();
+      });
     }
   }
 }

@@ -13,6 +13,7 @@
 
 #include "common/constants.h"
 #include "common/model_arrays.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
 
 namespace tv {
@@ -25,24 +26,28 @@ double SURFACE_DRAG_COEFFICIENT(double w) {
 }
 
 void SURFACE_WIND_DRAG() {
+  const int32_t first = CURRENT_UPSTREAM_SEGMENT - 1, last = CURRENT_DOWNSTREAM_SEGMENT + 1;
+  // each segment its own: the segments run side by side
+  FOR_EACH_SEGMENT_IN_PHASE(first, last, static_cast<long>(last - first + 1), SEGMENT_WIND_DRAG);
+}
+
+void SEGMENT_WIND_DRAG(int32_t i) {
   const int32_t w = JW;
   const int32_t b = BRANCH_INDEX;
   const double z0 = WIND_ROUGHNESS_HEIGHT(w);
   const double zm = WIND_HEIGHT(w);
-  for (I = CURRENT_UPSTREAM_SEGMENT - 1; I <= CURRENT_DOWNSTREAM_SEGMENT + 1; ++I) {
-    // speed at the 10 m reference height
-    WIND_SPEED_10M(I) = WIND_SPEED(w) * WIND_SHELTER(I) * std::log(10.0 / z0) / std::log(zm / z0);
-    // fetch: upwind distance along the branch, at least the segment's length
-    WIND_FETCH(I) = DISTANCE_FROM_BRANCH_START(I, b);
-    if (std::cos(PHI(w) - SEGMENT_ORIENTATION(I)) < 0.0) WIND_FETCH(I) = DISTANCE_FROM_BRANCH_END(I, b);
-    if (WIND_FETCH(I) <= 0.0) WIND_FETCH(I) = SEGMENT_LENGTH(I);
-    // a short fetch raises the overwater wind
-    if (WIND_FETCH_ON(w)) {
-      const double x = 0.8 * std::log(0.5 * WIND_FETCH(I)) - 1.0718;
-      WIND_SPEED_10M(I) = WIND_SPEED_10M(I) * (5.0 * x + 4.6052) / (3.0 * x + 9.2103);
-    }
-    WIND_DRAG_COEFFICIENT(I) = SURFACE_DRAG_COEFFICIENT(WIND_SPEED_10M(I));
+  // speed at the 10 m reference height
+  WIND_SPEED_10M(i) = WIND_SPEED(w) * WIND_SHELTER(i) * std::log(10.0 / z0) / std::log(zm / z0);
+  // fetch: upwind distance along the branch, at least the segment's length
+  WIND_FETCH(i) = DISTANCE_FROM_BRANCH_START(i, b);
+  if (std::cos(PHI(w) - SEGMENT_ORIENTATION(i)) < 0.0) WIND_FETCH(i) = DISTANCE_FROM_BRANCH_END(i, b);
+  if (WIND_FETCH(i) <= 0.0) WIND_FETCH(i) = SEGMENT_LENGTH(i);
+  // a short fetch raises the overwater wind
+  if (WIND_FETCH_ON(w)) {
+    const double x = 0.8 * std::log(0.5 * WIND_FETCH(i)) - 1.0718;
+    WIND_SPEED_10M(i) = WIND_SPEED_10M(i) * (5.0 * x + 4.6052) / (3.0 * x + 9.2103);
   }
+  WIND_DRAG_COEFFICIENT(i) = SURFACE_DRAG_COEFFICIENT(WIND_SPEED_10M(i));
 }
 
 void SURFACE_WIND_SHEAR(int32_t i) {

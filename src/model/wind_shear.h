@@ -11,8 +11,12 @@ namespace tv {
 double SURFACE_DRAG_COEFFICIENT(double w);
 
 // Wind at 10 m, fetch and drag of every segment CUS-1 .. last segment + 1 of
-// the branch BRANCH_INDEX of the waterbody JW.
+// the branch BRANCH_INDEX of the waterbody JW (the segments of a phase's
+// team shared among its threads).
 void SURFACE_WIND_DRAG();
+
+// The same for segment i alone.
+void SEGMENT_WIND_DRAG(int32_t i);
 
 // Stresses of segment i and the decay factors of its layers KT .. its face's
 // bottom layer; nothing else is written, so segments can run side by side.

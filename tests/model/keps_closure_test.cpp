@@ -26,7 +26,7 @@ double eps(int k, int i) { return TURBULENT_KINETIC_ENERGY(k, i, 2); }
 void step(bool wall, int steps = 1) {
   for (int n = 0; n < steps; ++n)
     for (I = TKE_UPSTREAM_SEGMENT(1); I <= TKE_DOWNSTREAM_SEGMENT(1) - 1; ++I)
-      wall ? KEPS_WALL_CLOSURE() : KEPS_CLOSURE();
+      wall ? KEPS_WALL_CLOSURE() : KEPS_CLOSURE(I);
   I = 3;
 }
 
@@ -82,7 +82,7 @@ TEST(KepsClosure, WallAndSurfaceValues) {
     BOTTOM_FRICTION(3) = 0.0;
     TURBULENT_KINETIC_ENERGY(col.kb(), 3, 1) = 1e-4;
     KepsColumn::uniform_flow(1.0);
-    KEPS_CLOSURE();
+    KEPS_CLOSURE(I);
     EXPECT_EQ(tke(col.kb(), 3), 0.5e-4);
   }
   {
@@ -92,7 +92,7 @@ TEST(KepsClosure, WallAndSurfaceValues) {
     WIND_SPEED_10M(3) = 10.0;
     WIND_DRAG_COEFFICIENT(3) = 1.5811e-3;
     CELL_AREA(KT, 3) = 12.0;
-    KEPS_CLOSURE();
+    KEPS_CLOSURE(I);
     const double us2 = 1.25 * 1.5811e-3 * 100.0 / 1000.0;
     EXPECT_NEAR(tke(KT, 3), 3.33 * us2 * 1.2, 1e-16);
     EXPECT_NEAR(eps(KT, 3), 5.0 * us2 * std::sqrt(us2) / 1.0 * 1.2, 1e-17);
@@ -104,7 +104,7 @@ TEST(KepsClosure, WallAndSurfaceValues) {
     KepsColumn col(2);
     KepsColumn::manning(0.03);
     KepsColumn::uniform_flow(1.0);
-    KEPS_CLOSURE();
+    KEPS_CLOSURE(I);
     const double fric = GRAVITY * 0.03 * 0.03 / std::pow(10.0 / 12.0, 0.33333333);
     EXPECT_NEAR(tke(KT, 3), 3.33 * fric, 1e-16);
     EXPECT_EQ(VERTICAL_EDDY_VISCOSITY(KT, 3), 1.4e-6);
@@ -165,7 +165,7 @@ TEST(KepsClosure, SteadyChannelFlowRelaxesTowardsTheParabolicViscosity) {
   KepsColumn::uniform_flow(1.0);
   std::vector<double> lo(NLAYERS), di(NLAYERS), up(NLAYERS), rhs(NLAYERS), u(NLAYERS);
   for (int n = 0; n < 4000; ++n) {
-    KEPS_CLOSURE();
+    KEPS_CLOSURE(I);
     for (int k = KT; k <= kb; ++k) {
       const std::size_t r = static_cast<std::size_t>(k - 1);
       const double above = k > KT ? DLT * VERTICAL_EDDY_VISCOSITY(k - 1, 3) / (h * h) : 0.0;

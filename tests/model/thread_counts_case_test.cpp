@@ -1,7 +1,7 @@
 // Every output file of a whole run is the same on one thread and on teams of
 // three and four: the example reservoir (shortened to its first day), whose
 // loops stay on the calling thread, and a channel with tracers just large
-// enough that the hydrodynamic loops run on the team.
+// enough that the hydrodynamic loops run on the team, under three closures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,7 +62,8 @@ std::map<std::string, std::string> example_outputs(int threads) {
   return run_outputs();
 }
 
-std::map<std::string, std::string> channel_outputs(int threads) {
+// The channel under the turbulence closure `closure` (the card's 8 columns).
+std::map<std::string, std::string> channel_outputs(int threads, const std::string& closure) {
   ScratchDir dir;
   TracerChannel t;
   t.water_layers = 20;
@@ -72,13 +73,23 @@ std::map<std::string, std::string> channel_outputs(int threads) {
   t.threads = threads;
   t.days = 0.01;
   write_tracer_channel(t);
+  // the closure word in columns 9-16 of the EDDY VISC card's data line
+  std::string text = read_file("tv_con.npt");
+  const std::size_t card = text.find("\nEDDY VIS ") + 1;
+  EXPECT_EQ(text.substr(card + 8, 8), "  MIXLEN");
+  text.replace(card + 8, 8, closure);
+  write_file("tv_con.npt", text);
   return run_outputs();
 }
 
+// The channel runs each closure: the mixing length of every face side by
+// side, the k-epsilon closure column by column on the team, and the one with
+// the wall function as a sweep along the branch on one thread of the team.
 TEST(CaseThreadCounts, ExampleAndChannelWriteTheSameFilesOnOneThreeAndFourThreads) {
-  for (bool channel : {false, true}) {
-    SCOPED_TRACE(channel ? "channel" : "example");
-    const auto run = [channel](int threads) { return channel ? channel_outputs(threads) : example_outputs(threads); };
+  for (const char* closure : {"", "  MIXLEN", "     TKE", "    TKE1"}) {
+    const bool channel = *closure != '\0';
+    SCOPED_TRACE(channel ? "channel, \"" + std::string(closure) + "\"" : std::string("example"));
+    const auto run = [&](int threads) { return channel ? channel_outputs(threads, closure) : example_outputs(threads); };
     const std::map<std::string, std::string> one = run(1);
     ASSERT_GE(one.size(), channel ? 3u : 10u);
     for (int threads : {3, 4}) {

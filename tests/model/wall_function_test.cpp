@@ -116,7 +116,7 @@ double velocity_on_the_root(double zb) {
 
 // The branch loop's choice of closure, read again for every segment.
 void step() {
-  for (I = 2; I <= 3; ++I) CLOSURE_KIND(1) == "    TKE1" ? KEPS_WALL_CLOSURE() : KEPS_CLOSURE();
+  for (I = 2; I <= 3; ++I) CLOSURE_KIND(1) == "    TKE1" ? KEPS_WALL_CLOSURE() : KEPS_CLOSURE(I);
   I = 3;
 }
 

@@ -99,16 +99,26 @@ void UPDATE_VELOCITIES() {
   });
 
   // The whole matrix of the implicit vertical viscosity starts from 0,
-  // column by column side by side.
+  // column by column side by side. The rows KT .. FACE_BOTTOM_LAYER of the
+  // faces this branch solves are written whole below before they are read,
+  // so they are not cleared first; every other row is.
   const bool implicit = IMPLICIT_VERTICAL_VISCOSITY(w);
   if (implicit) {
     const int nl = NLAYERS;
-    FOR_EACH_SEGMENT_IN_PHASE(1, NSEGMENTS, static_cast<long>(NSEGMENTS) * nl, [nl](int i) {
-      for (int k = 1; k <= nl; ++k) {
-        VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
-        VERTICAL_TRIDIAG_DIAGONAL(k, i) = 0.0;
-        VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
-        VERTICAL_TRIDIAG_RHS(k, i) = 0.0;
+    FOR_EACH_SEGMENT_IN_PHASE(1, NSEGMENTS, static_cast<long>(NSEGMENTS) * nl, [nl, kt, first, last](int i) {
+      auto clear = [i](int from, int to) {
+        for (int k = from; k <= to; ++k) {
+          VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;
+          VERTICAL_TRIDIAG_DIAGONAL(k, i) = 0.0;
+          VERTICAL_TRIDIAG_UPPER(k, i) = 0.0;
+          VERTICAL_TRIDIAG_RHS(k, i) = 0.0;
+        }
+      };
+      if (i >= first && i <= last - 1 && FACE_BOTTOM_LAYER(i) >= kt) {
+        clear(1, kt - 1);
+        clear(FACE_BOTTOM_LAYER(i) + 1, nl);
+      } else {
+        clear(1, nl);
       }
     });
   }

@@ -15,7 +15,9 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_state.h"
+#include "model/column_work.h"
 #include "model/water_density.h"
 #include "structures/branch_sources.h"
 #include "structures/observed_elevations.h"
@@ -40,9 +42,10 @@ void cell_densities() {
   const int kt = KT;
   const int first = CUS(BRANCH_INDEX) - 1, last = BRANCH_DOWN_SEGMENT(BRANCH_INDEX) + 1;
   const int32_t groups = NSUSPENDED_SOLIDS;
-  for (int i = first; i <= last; ++i) {
+  // Each column alone: the columns side by side on a large branch.
+  FOR_EACH_SEGMENT(first, last, COLUMN_CELLS(first, last), [kt, groups](int i) {
     const int n = KBOT(i) - kt + 1;
-    if (n <= 0) continue;
+    if (n <= 0) return;
     double* tiss = &TISS(kt, i);
     for (int k = 0; k < n; ++k) tiss[k] = 0.0;
     for (int32_t j = 1; j <= groups; ++j) {
@@ -50,7 +53,7 @@ void cell_densities() {
       for (int k = 0; k < n; ++k) tiss[k] = tiss[k] + solids[k];
     }
     WATER_DENSITY_COLUMN(&T2(kt, i), &DISSOLVED_SOLIDS_CONCENTRATION(kt, i), tiss, n, &RHO(kt, i));
-  }
+  });
   if (first > last) {
     I = first;
     return;

@@ -101,10 +101,10 @@ bool close_branch(int jw, int jb) {
   // the geometry below the surface layer is copied only where the grid may
   // have changed since the previous update.
   const bool surface_only = surface_row_only(jw, jb);
-  std::vector<int>& kbot_seen = grid_seen.kbot;
   const bool tracking = grid_seen.tracking;
   const int first = CUS(jb) - 1, last = id + 1;
-  auto column = [kt, surface_only, tracking, &kbot_seen](int i) {
+  auto column = [kt, surface_only, tracking](int i) {
+    std::vector<int>& kbot_seen = grid_seen.kbot;
     const bool ok = std::isfinite(ELWS(i)) && std::isfinite(Z(i));
     const int n = KBOT(i) - kt + 1;
     if (n <= 0) return ok;

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "common/dimensions.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
@@ -70,11 +69,14 @@ void ASSEMBLE_SOURCES_SINKS() {
   OUTLET_INFLOW.fill(0.0);
   OUTLET_INFLOW_TEMPERATURE.fill(0.0);
   OUTLET_INFLOW_CONCENTRATION.fill(0.0);
-  // The junction momenta span the grid: its columns are cleared side by side.
-  if (NLAYERS > 0)
-    FOR_EACH_SEGMENT(1, NSEGMENTS, static_cast<long>(NLAYERS) * NSEGMENTS, [](int i) {
-      std::fill_n(&JUNCTION_MOMENTUM_ALONG(1, i), NLAYERS, 0.0);
-      std::fill_n(&JUNCTION_MOMENTUM_ACROSS(1, i), NLAYERS, 0.0);
+  // The junction momenta span the grid (both of one shape): their columns
+  // are cleared side by side.
+  const int layers = static_cast<int>(JUNCTION_MOMENTUM_ALONG.ubound(1));
+  const int columns = static_cast<int>(JUNCTION_MOMENTUM_ALONG.ubound(2));
+  if (layers > 0)
+    FOR_EACH_SEGMENT(1, columns, static_cast<long>(layers) * columns, [layers](int i) {
+      std::fill_n(&JUNCTION_MOMENTUM_ALONG(1, i), layers, 0.0);
+      std::fill_n(&JUNCTION_MOMENTUM_ACROSS(1, i), layers, 0.0);
     });
 
   // 2. Observed elevations and the third pump's levels.

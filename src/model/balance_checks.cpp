@@ -11,6 +11,7 @@
 // return to it (booked by the segment changes).
 #include "model/balance_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
+#include "common/parallel_loop.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
@@ -69,7 +71,7 @@ void volume_balance(int jw) {
 }
 
 // 2.2: heat content of each branch against its initial content and exchanges.
-void energy_balance(int jw) {
+void energy_balance(int jw, int kt) {
   ESR(jw) = 0.0;
   ETR(jw) = 0.0;
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
@@ -80,54 +82,67 @@ void energy_balance(int jw) {
                BRANCH_ENERGY_SEDIMENT(jb) + BRANCH_ENERGY_ICE(jb) + BRANCH_ENERGY_PLANTS(jb);
     double content = 0.0;
     for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
-      for (int k = KT; k <= KBOT(i); ++k) content += T1(k, i) * SEGMENT_LENGTH(i) * CELL_AREA_NEW(k, i);
+      for (int k = kt; k <= KBOT(i); ++k) content += T1(k, i) * SEGMENT_LENGTH(i) * CELL_AREA_NEW(k, i);
     ESBR(jb) = content;
     ETR(jw) += ETBR(jb);
     ESR(jw) += ESBR(jb);
   }
 }
 
-// 2.3: constituent masses now and accumulated from their sources, and the
-// macrophyte masses of the columns in each cell.
-void mass_balance(int jw) {
-  const int kt = KT;
+// 2.3: mass of constituent cn now and accumulated from its sources, in each
+// branch of the waterbody.
+void constituent_mass_balance(int jw, int kt, int cn) {
   for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
-    for (int n = 1; n <= NACTIVE_CONSTITUENTS; ++n) {
-      const int cn = ACTIVE_CONSTITUENT_LIST(n);
-      CMBRS(cn, jb) = 0.0;
-      for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
-        for (int k = kt; k <= KBOT(i); ++k) {
-          const double v = CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i);
-          CMBRS(cn, jb) += CONSTITUENT_CONCENTRATION_NEW(k, i, cn) * v;
-          // the boundary term is a mass rate, the kinetic term a concentration rate
-          CMBRT(cn, jb) += (BOUNDARY_SOURCE_SINK(k, i, cn) + KINETIC_SOURCE_SINK(k, i, cn) * v) * DLT;
-        }
-    }
-    for (int m = 1; m <= NMACROPHYTEGROUPS; ++m) {
-      if (!MACROPHYTE_GROUP_ON(jw, m)) continue;
-      MACMBRS(jb, m) = 0.0;
-      for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
-        // The columns' parts in the surface cell, each of the height of water
-        // above its own top (or above the surface layer's bottom).
-        const int j0 = MACROPHYTE_COLUMN_AT_SURFACE(i) ? KTI(i) : KTI(i) + 1;
-        for (int j = j0; j <= KBOT(i); ++j) {
-          const double e = j < kt ? LAYER_TOP_ELEVATION(j + 1, i) : LAYER_TOP_ELEVATION(kt + 1, i);
-          const double h = ELWS(i) - e;
-          MACMBRS(jb, m) += MACROPHYTE_COLUMN_MASS(j, kt, i, m);
-          MACMBRT(jb, m) +=
-              MACROPHYTE_COLUMN_SOURCE(j, kt, i, m) * h * CELL_BOTTOM_WIDTH(j, i) * SEGMENT_LENGTH(i) * DLT;
-        }
-        // The layers below.
-        for (int k = kt + 1; k <= KBOT(i); ++k)
-          for (int j = k; j <= KBOT(i); ++j) {
-            MACMBRS(jb, m) += MACROPHYTE_COLUMN_MASS(j, k, i, m);
-            MACMBRT(jb, m) += MACROPHYTE_COLUMN_SOURCE(j, k, i, m) *
-                              (CELL_BOTTOM_WIDTH(j, i) / BATHYMETRY_WIDTH(k, i)) * CELL_AREA_NEW(k, i) *
-                              SEGMENT_LENGTH(i) * DLT;
-          }
+    // The sums are held locally: the neighbouring constituents' totals are
+    // written by other threads.
+    double now = 0.0, sources = CMBRT(cn, jb);
+    for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i)
+      for (int k = kt; k <= KBOT(i); ++k) {
+        const double v = CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i);
+        now += CONSTITUENT_CONCENTRATION_NEW(k, i, cn) * v;
+        // the boundary term is a mass rate, the kinetic term a concentration rate
+        sources += (BOUNDARY_SOURCE_SINK(k, i, cn) + KINETIC_SOURCE_SINK(k, i, cn) * v) * DLT;
       }
-    }
+    CMBRS(cn, jb) = now;
+    CMBRT(cn, jb) = sources;
   }
+}
+
+// 2.3: the masses of macrophyte group m in the columns of each cell of each
+// branch of the waterbody.
+void macrophyte_mass_balance(int jw, int kt, int m) {
+  if (!MACROPHYTE_GROUP_ON(jw, m)) return;
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb) {
+    double now = 0.0, sources = MACMBRT(jb, m);
+    for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) {
+      // The columns' parts in the surface cell, each of the height of water
+      // above its own top (or above the surface layer's bottom).
+      const int j0 = MACROPHYTE_COLUMN_AT_SURFACE(i) ? KTI(i) : KTI(i) + 1;
+      for (int j = j0; j <= KBOT(i); ++j) {
+        const double e = j < kt ? LAYER_TOP_ELEVATION(j + 1, i) : LAYER_TOP_ELEVATION(kt + 1, i);
+        const double h = ELWS(i) - e;
+        now += MACROPHYTE_COLUMN_MASS(j, kt, i, m);
+        sources += MACROPHYTE_COLUMN_SOURCE(j, kt, i, m) * h * CELL_BOTTOM_WIDTH(j, i) * SEGMENT_LENGTH(i) * DLT;
+      }
+      // The layers below.
+      for (int k = kt + 1; k <= KBOT(i); ++k)
+        for (int j = k; j <= KBOT(i); ++j) {
+          now += MACROPHYTE_COLUMN_MASS(j, k, i, m);
+          sources += MACROPHYTE_COLUMN_SOURCE(j, k, i, m) * (CELL_BOTTOM_WIDTH(j, i) / BATHYMETRY_WIDTH(k, i)) *
+                     CELL_AREA_NEW(k, i) * SEGMENT_LENGTH(i) * DLT;
+        }
+    }
+    MACMBRS(jb, m) = now;
+    MACMBRT(jb, m) = sources;
+  }
+}
+
+// The active cells of the waterbody's branches, which each of its sums visits.
+long waterbody_cells(int jw, int kt) {
+  long cells = 0;
+  for (int jb = FIRST_BRANCH(jw); jb <= LAST_BRANCH(jw); ++jb)
+    for (int i = CUS(jb); i <= BRANCH_DOWN_SEGMENT(jb); ++i) cells += std::max(0, KBOT(i) - kt + 1);
+  return cells;
 }
 
 }  // namespace
@@ -136,13 +151,27 @@ void CHECK_BALANCES() {
   // 1. The waterbody sums are rebuilt from the branches every step.
   VOLSR.fill(0.0);
   VOLTR.fill(0.0);
-  // 2. Volume, energy and mass of each waterbody.
+  // 2. Volume, energy and mass of each waterbody. The heat content, each
+  // constituent's masses and each macrophyte group's masses are sums of
+  // their own, each over the cells in its one order: they go side by side
+  // on a team, one whole sum to a thread.
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     JW = jw;
     KT = WATERBODY_SURFACE_LAYER(jw);
     volume_balance(jw);
-    if (ENERGY_BALANCE_ON(jw)) energy_balance(jw);
-    if (MASS_BALANCE_ON(jw)) mass_balance(jw);
+    const int kt = KT;
+    const int energy = ENERGY_BALANCE_ON(jw) ? 1 : 0;
+    const int constituents = MASS_BALANCE_ON(jw) ? NACTIVE_CONSTITUENTS : 0;
+    const int groups = MASS_BALANCE_ON(jw) ? NMACROPHYTEGROUPS : 0;
+    const int last = energy + constituents + groups;
+    FOR_EACH_SEGMENT(1, last, waterbody_cells(jw, kt) * last, [jw, kt, energy, constituents](int t) {
+      if (t <= energy)
+        energy_balance(jw, kt);
+      else if (t <= energy + constituents)
+        constituent_mass_balance(jw, kt, ACTIVE_CONSTITUENT_LIST(t - energy));
+      else
+        macrophyte_mass_balance(jw, kt, t - energy - constituents);
+    });
   }
 }
 

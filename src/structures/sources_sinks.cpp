@@ -69,8 +69,15 @@ void ASSEMBLE_SOURCES_SINKS() {
   OUTLET_INFLOW.fill(0.0);
   OUTLET_INFLOW_TEMPERATURE.fill(0.0);
   OUTLET_INFLOW_CONCENTRATION.fill(0.0);
-  JUNCTION_MOMENTUM_ALONG.fill(0.0);
-  JUNCTION_MOMENTUM_ACROSS.fill(0.0);
+  // The junction momenta span the grid (both of one shape): their columns
+  // are cleared side by side.
+  const int layers = static_cast<int>(JUNCTION_MOMENTUM_ALONG.ubound(1));
+  const int columns = static_cast<int>(JUNCTION_MOMENTUM_ALONG.ubound(2));
+  if (layers > 0)
+    FOR_EACH_SEGMENT(1, columns, static_cast<long>(layers) * columns, [layers](int i) {
+      std::fill_n(&JUNCTION_MOMENTUM_ALONG(1, i), layers, 0.0);
+      std::fill_n(&JUNCTION_MOMENTUM_ACROSS(1, i), layers, 0.0);
+    });
 
   // 2. Observed elevations and the third pump's levels.
   READ_OBSERVED_ELEVATIONS();

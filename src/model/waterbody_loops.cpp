@@ -37,26 +37,44 @@ void WATERBODY_LOOP_1() {
     KT = WATERBODY_SURFACE_LAYER(JW);
     // Branch by branch: a later branch sees what the earlier ones left.
     for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
-      RUN_PHASE(branch_cells(), [] {
+      const bool keps = KEPS_CLOSURE_ON(JW);
+      const MixingClosure closure = MIXING_CLOSURE_OF(JW);
+      const bool stresses_by_column = FACE_STRESSES_BY_COLUMN();
+      RUN_PHASE(branch_cells(), [keps, closure, stresses_by_column] {
         // The junctions' terms read neither the pressure nor the wind, nor
         // these the junctions' terms: the junctions go in order with the
-        // boundary columns, then the wind and the stress of each column's
-        // junction inflow column by column.
+        // boundary columns.
         SERIAL_IN_PHASE([] {
           BOUNDARY_COLUMNS();
           for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT - 1; ++I) JUNCTION_END_MOMENTUM();
         });
-        HYDROSTATIC_PRESSURE();
+        // Then what each column computes from its own values alone, in one
+        // pass: the wind, the pressure down the column, the stress of the
+        // junction inflow and, for an algebraic closure, the face's
+        // viscosity, which reads the column's wind and inflow stress of
+        // this step and the grid's values of the column downstream.
         const int f = LOOP_FIRST_SEGMENT, l = LOOP_LAST_SEGMENT;
         const int us = CURRENT_UPSTREAM_SEGMENT, ds = CURRENT_DOWNSTREAM_SEGMENT;
-        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [f, l](int i) {
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [f, l, keps, closure](int i) {
           SEGMENT_WIND_DRAG(i);
-          if (i < f || i > l - 1) return;
+          if (i < f || i > l) return;
+          PRESSURE_COLUMN(i);
+          if (i > l - 1) return;
           SURFACE_WIND_SHEAR(i);
           JUNCTION_INFLOW_STRESS(i);
+          if (!keps) ALGEBRAIC_FACE_MIXING(i, closure);
         });
-        VERTICAL_MIXING(KEPS_CLOSURE_ON(JW));
-        STRESS_TERMS();
+        VERTICAL_MIXING_OF_FACES(keps, !keps);
+        // The pressure gradient reads the pressures of the columns on both
+        // sides, the stresses this step's viscosity after the barriers; none
+        // reads the diffusivities, so each face takes its three in one pass.
+        FOR_EACH_SEGMENT_IN_PHASE(f, l, COLUMN_CELLS(f, l), [l, stresses_by_column](int i) {
+          TRANSPORT_DIFFUSIVITY_COLUMN(i);
+          if (i > l - 1) return;
+          PRESSURE_GRADIENT_FACE(i);
+          if (stresses_by_column) FACE_STRESSES(i);
+        });
+        if (!stresses_by_column) STRESS_TERMS();
         MOMENTUM_TERMS();
         WATER_SURFACE_SUMS();
       });

@@ -114,4 +114,17 @@ inline void SERIAL_BESIDE_NEXT_LOOP(const Body& body) {
   }
 }
 
+// body() once as the last step of a RUN_PHASE's body: inside a team one
+// thread runs it and the others go on to the end of the phase, where the
+// team waits for it. Outside a team it runs on the calling thread.
+template <class Body>
+inline void SERIAL_AT_PHASE_END(const Body& body) {
+  if (omp_in_parallel()) {
+#pragma omp single nowait
+    body();
+  } else {
+    body();
+  }
+}
+
 }  // namespace tv

@@ -14,17 +14,12 @@
 
 namespace tv {
 
-void WATER_SURFACE_SUMS() {
-  const int32_t b = BRANCH_INDEX;
-  const int32_t us = CURRENT_UPSTREAM_SEGMENT;
-  const int32_t ds = CURRENT_DOWNSTREAM_SEGMENT;
+// Each sum runs down its own column in order.
+void SURFACE_SUMS_FACE(int32_t i) {
   auto& jma = JUNCTION_MOMENTUM_ALONG;
-
-  // The faces inside the branch, side by side: each sum runs down its own
-  // column in order.
   const int32_t kt = KT;
   const double dlt = DLT;
-  FOR_EACH_SEGMENT_IN_PHASE(us, ds - 1, COLUMN_CELLS(us, ds - 1), [&](int i) {
+  {
     double area_density = 0.0, rhs = 0.0, momentum = 0.0;
     for (int32_t k = kt; k <= FACE_BOTTOM_LAYER(i); ++k)
       area_density = area_density + (CELL_AREA(k, i + 1) / RHO(k, i + 1) + CELL_AREA(k, i) / RHO(k, i));
@@ -40,11 +35,24 @@ void WATER_SURFACE_SUMS() {
     Z_EQ_AREA_DENSITY_SUM(i) = area_density;
     Z_EQ_RHS(i) = rhs;
     Z_EQ_MOMENTUM_SUM(i) = momentum;
-  });
+  }
+}
 
-  // The boundary rows, in order, from 0 at the segments that no face inside
-  // the branch writes.
-  SERIAL_IN_PHASE([&] {
+void WATER_SURFACE_SUMS() {
+  const int32_t us = CURRENT_UPSTREAM_SEGMENT;
+  const int32_t ds = CURRENT_DOWNSTREAM_SEGMENT;
+  FOR_EACH_SEGMENT_IN_PHASE(us, ds - 1, COLUMN_CELLS(us, ds - 1), SURFACE_SUMS_FACE);
+  SERIAL_IN_PHASE(SURFACE_SUMS_BOUNDARY_ROWS);
+}
+
+// The boundary rows, in order, from 0 at the segments that no face inside
+// the branch writes.
+void SURFACE_SUMS_BOUNDARY_ROWS() {
+  const int32_t b = BRANCH_INDEX;
+  const int32_t us = CURRENT_UPSTREAM_SEGMENT;
+  const int32_t ds = CURRENT_DOWNSTREAM_SEGMENT;
+  auto& jma = JUNCTION_MOMENTUM_ALONG;
+  {
     for (const int32_t i : {us - 1, ds, ds + 1}) {
       Z_EQ_AREA_DENSITY_SUM(i) = 0.0;
       Z_EQ_RHS(i) = 0.0;
@@ -91,7 +99,7 @@ void WATER_SURFACE_SUMS() {
                                      GRAVITY_SLOPE_TERM(K, ds));
       }
     }
-  });
+  }
 }
 
 }  // namespace tv

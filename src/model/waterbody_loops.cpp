@@ -66,17 +66,26 @@ void WATERBODY_LOOP_1() {
         });
         VERTICAL_MIXING_OF_FACES(keps, !keps);
         // The pressure gradient reads the pressures of the columns on both
-        // sides, the stresses this step's viscosity after the barriers; none
-        // reads the diffusivities, so each face takes its three in one pass.
-        FOR_EACH_SEGMENT_IN_PHASE(f, l, COLUMN_CELLS(f, l), [l, stresses_by_column](int i) {
-          TRANSPORT_DIFFUSIVITY_COLUMN(i);
-          if (i > l - 1) return;
-          PRESSURE_GRADIENT_FACE(i);
-          if (stresses_by_column) FACE_STRESSES(i);
+        // sides, the stresses this step's viscosity after the barriers, the
+        // momentum terms the velocities of the last step; none reads the
+        // diffusivities, and the sums of a face read these terms of its own
+        // column alone, so each face takes them all in one pass (the sums
+        // wait for the stresses taken in order under macrophytes).
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, l, COLUMN_CELLS(us - 1, l), [f, l, us, ds, stresses_by_column](int i) {
+          if (i >= f) TRANSPORT_DIFFUSIVITY_COLUMN(i);
+          if (i >= f && i <= l - 1) {
+            PRESSURE_GRADIENT_FACE(i);
+            if (stresses_by_column) FACE_STRESSES(i);
+          }
+          if (i <= ds) MOMENTUM_FACE(i);
+          if (stresses_by_column && i >= us && i <= ds - 1) SURFACE_SUMS_FACE(i);
         });
-        if (!stresses_by_column) STRESS_TERMS();
-        MOMENTUM_TERMS();
-        WATER_SURFACE_SUMS();
+        if (!stresses_by_column) {
+          STRESS_TERMS();
+          FOR_EACH_SEGMENT_IN_PHASE(us, ds - 1, COLUMN_CELLS(us, ds - 1), SURFACE_SUMS_FACE);
+        }
+        // The last step of the phase: the end of the phase is its wait.
+        SERIAL_AT_PHASE_END(SURFACE_SUMS_BOUNDARY_ROWS);
       });
     }
   }

@@ -101,8 +101,18 @@ void WATERBODY_LOOP_2() {
       CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(BRANCH_INDEX);
       RUN_PHASE(branch_cells(), [] {
         SERIAL_IN_PHASE(SOLVE_WATER_SURFACE);
-        UPDATE_SURFACE_LAYER();
-        UPDATE_VELOCITIES();
+        SURFACE_LAYER_CELLS();
+        // The pressure of the new thicknesses reads the column's own new
+        // cells, and the branch's surface changes write nothing the gradient
+        // of the new level and the matrix's clearing (the next pass) touch.
+        const int us = CURRENT_UPSTREAM_SEGMENT, ds = CURRENT_DOWNSTREAM_SEGMENT;
+        const int first = NEW_PRESSURE_FIRST_SEGMENT(), last = NEW_PRESSURE_LAST_SEGMENT();
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [first, last](int i) {
+          SURFACE_FACE_AND_ELEVATION(i);
+          if (i >= first && i <= last) NEW_PRESSURE_COLUMN(i);
+        });
+        SERIAL_BESIDE_NEXT_LOOP(SURFACE_LAYER_BRANCH_CHANGES);
+        UPDATE_VELOCITIES_FROM_PRESSURE();
       });
     }
   }

@@ -98,4 +98,33 @@ inline void SERIAL_IN_PHASE(const Body& body) {
   }
 }
 
+// body() once, beside the FOR_EACH_SEGMENT_IN_PHASE that follows it. Inside a
+// team one thread runs it and then takes its share of that loop, and no
+// thread waits at its end: the wait at the end of that loop is the first
+// that covers what it writes. So the body must neither write what that loop
+// reads or writes nor read what it writes, and must not hold a
+// FOR_EACH_SEGMENT_IN_PHASE. Outside a team it runs on the calling thread.
+template <class Body>
+inline void SERIAL_BESIDE_NEXT_LOOP(const Body& body) {
+  if (omp_in_parallel()) {
+#pragma omp single nowait
+    body();
+  } else {
+    body();
+  }
+}
+
+// body() once as the last step of a RUN_PHASE's body: inside a team one
+// thread runs it and the others go on to the end of the phase, where the
+// team waits for it. Outside a team it runs on the calling thread.
+template <class Body>
+inline void SERIAL_AT_PHASE_END(const Body& body) {
+  if (omp_in_parallel()) {
+#pragma omp single nowait
+    body();
+  } else {
+    body();
+  }
+}
+
 }  // namespace tv

@@ -67,28 +67,40 @@ void head_face(int i, int kt, int kb, double dlt) {
 
 }  // namespace
 
+void NEW_PRESSURE_COLUMN(int i) {
+  const double cs = SLOPE_COSINE(BRANCH_INDEX);
+  const double g = GRAVITY;
+  for (int k = KT; k <= KBOT(i); ++k) LAYER_PRESSURE(k, i) = LAYER_PRESSURE(k - 1, i) + RHO(k, i) * g * H1(k, i) * cs;
+}
+
+int NEW_PRESSURE_FIRST_SEGMENT() {
+  return UPSTREAM_HEAD_BOUNDARY(BRANCH_INDEX) ? CURRENT_UPSTREAM_SEGMENT - 1 : CURRENT_UPSTREAM_SEGMENT;
+}
+
+int NEW_PRESSURE_LAST_SEGMENT() {
+  return DOWNSTREAM_HEAD_BOUNDARY(BRANCH_INDEX) ? CURRENT_DOWNSTREAM_SEGMENT + 1 : CURRENT_DOWNSTREAM_SEGMENT;
+}
+
 void UPDATE_VELOCITIES() {
+  const int first = NEW_PRESSURE_FIRST_SEGMENT(), last = NEW_PRESSURE_LAST_SEGMENT();
+  FOR_EACH_SEGMENT_IN_PHASE(first, last, COLUMN_CELLS(first, last), NEW_PRESSURE_COLUMN);
+  UPDATE_VELOCITIES_FROM_PRESSURE();
+}
+
+void UPDATE_VELOCITIES_FROM_PRESSURE() {
   const int b = BRANCH_INDEX;
   const int w = JW;
   const int us = CURRENT_UPSTREAM_SEGMENT;
   const int ds = CURRENT_DOWNSTREAM_SEGMENT;
   const int kt = KT;
-  const double cs = SLOPE_COSINE(b);
-  const double g = GRAVITY;
   const double dlt = DLT;
 
   // Loop range: the boundary segments of head ends belong to it.
-  const int first = UPSTREAM_HEAD_BOUNDARY(b) ? us - 1 : us;
-  const int last = DOWNSTREAM_HEAD_BOUNDARY(b) ? ds + 1 : ds;
-
-  // Hydrostatic pressure at the bottom of each cell, new thicknesses.
-  FOR_EACH_SEGMENT_IN_PHASE(first, last, COLUMN_CELLS(first, last), [&](int i) {
-    for (int k = kt; k <= KBOT(i); ++k)
-      LAYER_PRESSURE(k, i) = LAYER_PRESSURE(k - 1, i) + RHO(k, i) * g * H1(k, i) * cs;
-  });
+  const int first = NEW_PRESSURE_FIRST_SEGMENT();
+  const int last = NEW_PRESSURE_LAST_SEGMENT();
 
   // Pressure gradient of the new level across each face.
-  FOR_EACH_SEGMENT_IN_PHASE(first, last - 1, COLUMN_CELLS(first, last - 1), [&](int i) {
+  auto gradient = [kt](int i) {
     const double f = PRESSURE_GRADIENT_FACTOR(i);
     SURFACE_PRESSURE_GRADIENT_TERM(kt, i) = f * (SURFACE_LAYER_MEAN_WIDTH(i) + SURFACE_LAYER_MEAN_WIDTH(i + 1)) * 0.5 *
                                             (H1(kt, i + 1) * LAYER_PRESSURE(kt, i + 1) - H1(kt, i) * LAYER_PRESSURE(kt, i));
@@ -96,16 +108,20 @@ void UPDATE_VELOCITIES() {
       SURFACE_PRESSURE_GRADIENT_TERM(k, i) =
           f * FACE_AREA(k, i) *
           ((LAYER_PRESSURE(k - 1, i + 1) - LAYER_PRESSURE(k - 1, i)) + (LAYER_PRESSURE(k, i + 1) - LAYER_PRESSURE(k, i)));
-  });
+  };
 
   // The whole matrix of the implicit vertical viscosity starts from 0,
   // column by column side by side. The rows KT .. FACE_BOTTOM_LAYER of the
   // faces this branch solves are written whole below before they are read,
-  // so they are not cleared first; every other row is.
+  // so they are not cleared first; every other row is. Neither the matrix
+  // nor the gradient reads what the other writes: one pass takes both.
   const bool implicit = IMPLICIT_VERTICAL_VISCOSITY(w);
-  if (implicit) {
+  if (!implicit) {
+    FOR_EACH_SEGMENT_IN_PHASE(first, last - 1, COLUMN_CELLS(first, last - 1), gradient);
+  } else {
     const int nl = NLAYERS;
-    FOR_EACH_SEGMENT_IN_PHASE(1, NSEGMENTS, static_cast<long>(NSEGMENTS) * nl, [nl, kt, first, last](int i) {
+    FOR_EACH_SEGMENT_IN_PHASE(1, NSEGMENTS, static_cast<long>(NSEGMENTS) * nl, [nl, kt, first, last, &gradient](int i) {
+      if (i >= first && i <= last - 1) gradient(i);
       auto clear = [i](int from, int to) {
         for (int k = from; k <= to; ++k) {
           VERTICAL_TRIDIAG_LOWER(k, i) = 0.0;

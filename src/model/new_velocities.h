@@ -12,6 +12,15 @@ namespace tv {
 // W from continuity, bottom up. Sets LOOP_FIRST_SEGMENT and LOOP_LAST_SEGMENT.
 void UPDATE_VELOCITIES();
 
+// UPDATE_VELOCITIES in its parts: the hydrostatic pressure of the new
+// thicknesses down column i (column i alone written) over the segments
+// NEW_PRESSURE_FIRST_SEGMENT .. NEW_PRESSURE_LAST_SEGMENT (the boundary
+// segments of head ends included), then the rest from those pressures.
+void NEW_PRESSURE_COLUMN(int i);
+int NEW_PRESSURE_FIRST_SEGMENT();
+int NEW_PRESSURE_LAST_SEGMENT();
+void UPDATE_VELOCITIES_FROM_PRESSURE();
+
 // The fractions of QIN(BRANCH_INDEX) that enter each layer of the branch's
 // upstream segment CURRENT_UPSTREAM_SEGMENT (BRANCH_INFLOW_LAYER_FRACTION,
 // zeroed first), with the top and bottom layer they reach (KQIN,

@@ -31,8 +31,9 @@ namespace {
 // rub on.
 double wall_friction(double area, double perimeter, int k, int i, double wl);
 
-// The stresses of the face of segment i; column i alone is written.
-void face_stresses(int32_t i) {
+}  // namespace
+
+void FACE_STRESSES(int32_t i) {
   const int32_t w = JW;
   const int32_t kt = KT;
   for (int32_t k = 1; k <= NLAYERS; ++k) BOTTOM_FRICTION_TERM(k, i) = 0.0;
@@ -82,8 +83,6 @@ void face_stresses(int32_t i) {
                                  shear * WIND_STRESS_DECAY(fbl, i) * (FACE_WIDTH(fbl - 1, i) + FACE_WIDTH(fbl, i)) * 0.5;
 }
 
-}  // namespace
-
 namespace {
 
 // The friction factor with r^0.33333333 from `power`.
@@ -128,15 +127,17 @@ double FRICTION_FACTOR(double r, int k, int i) {
 
 // Faces run side by side, except under macrophytes, whose friction works in
 // one shared frontal-area array.
+bool FACE_STRESSES_BY_COLUMN() { return !MACROPHYTES_ON; }
+
 void STRESS_TERMS() {
   const int32_t f = LOOP_FIRST_SEGMENT;
   const int32_t l = LOOP_LAST_SEGMENT;
-  if (MACROPHYTES_ON)
+  if (!FACE_STRESSES_BY_COLUMN())
     SERIAL_IN_PHASE([&] {
-      for (int32_t i = f; i <= l - 1; ++i) face_stresses(i);
+      for (int32_t i = f; i <= l - 1; ++i) FACE_STRESSES(i);
     });
   else
-    FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), face_stresses);
+    FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), FACE_STRESSES);
 }
 
 }  // namespace tv

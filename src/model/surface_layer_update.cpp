@@ -176,13 +176,20 @@ void SURFACE_FACE_VALUES() {
 }
 
 void UPDATE_SURFACE_LAYER() {
+  SURFACE_LAYER_CELLS();
+  const int us = CURRENT_UPSTREAM_SEGMENT;
+  const int ds = CURRENT_DOWNSTREAM_SEGMENT;
+  FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), SURFACE_FACE_AND_ELEVATION);
+  SERIAL_IN_PHASE(SURFACE_LAYER_BRANCH_CHANGES);
+}
+
+void SURFACE_LAYER_CELLS() {
   const int b = BRANCH_INDEX;
   const int w = JW;
   const int us = CURRENT_UPSTREAM_SEGMENT;
   const int ds = CURRENT_DOWNSTREAM_SEGMENT;
   const int kt = KT;
   const double cs = SLOPE_COSINE(b);
-  auto x = [](int i) { return SEGMENT_LENGTH(i); };
   const long cells = COLUMN_CELLS(us - 1, ds + 1);
 
   // Surface geometry of every segment, the boundary segments included. A
@@ -202,30 +209,37 @@ void UPDATE_SURFACE_LAYER() {
     });
   }
 
-  // Face values from the new cells, and the surface elevations; the upstream
-  // boundary segment keeps what the water-surface solve gave it.
-  FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, cells, [&](int i) {
-    SURFACE_FACE_VALUE(i);
-    if (i >= us) ELWS(i) = LAYER_TOP_ELEVATION(kt, i) - Z(i) * cs;
-  });
+}
 
-  SERIAL_IN_PHASE([&] {
-    // Surface volume change of the branch, and a surface above the grid.
-    BRANCH_SURFACE_VOLUME_CHANGE(b) = 0.0;
-    for (int i = us; i <= ds; ++i) {
-      BRANCH_SURFACE_VOLUME_CHANGE(b) =
-          BRANCH_SURFACE_VOLUME_CHANGE(b) + (CELL_AREA_NEW(kt, i) - CELL_AREA(kt, i)) * x(i);
-      if (kt == 2 && H1(2, i) > LAYER_HEIGHT(2, w) && !LAYER2_WARNED) {
-        write_warning("Water surface is above the top of layer 2 in segment " + edit_I(i, 0) + " at day " +
-                      edit_F(JDAY, 0, 3));
-        WARNING_WRITTEN = true;
-        LAYER2_WARNED = true;
-      }
+// Face values from the new cells, and the surface elevations; the upstream
+// boundary segment keeps what the water-surface solve gave it.
+void SURFACE_FACE_AND_ELEVATION(int i) {
+  SURFACE_FACE_VALUE(i);
+  if (i >= CURRENT_UPSTREAM_SEGMENT) ELWS(i) = LAYER_TOP_ELEVATION(KT, i) - Z(i) * SLOPE_COSINE(BRANCH_INDEX);
+}
+
+void SURFACE_LAYER_BRANCH_CHANGES() {
+  const int b = BRANCH_INDEX;
+  const int w = JW;
+  const int us = CURRENT_UPSTREAM_SEGMENT;
+  const int ds = CURRENT_DOWNSTREAM_SEGMENT;
+  const int kt = KT;
+  auto x = [](int i) { return SEGMENT_LENGTH(i); };
+  // Surface volume change of the branch, and a surface above the grid.
+  BRANCH_SURFACE_VOLUME_CHANGE(b) = 0.0;
+  for (int i = us; i <= ds; ++i) {
+    BRANCH_SURFACE_VOLUME_CHANGE(b) =
+        BRANCH_SURFACE_VOLUME_CHANGE(b) + (CELL_AREA_NEW(kt, i) - CELL_AREA(kt, i)) * x(i);
+    if (kt == 2 && H1(2, i) > LAYER_HEIGHT(2, w) && !LAYER2_WARNED) {
+      write_warning("Water surface is above the top of layer 2 in segment " + edit_I(i, 0) + " at day " +
+                    edit_F(JDAY, 0, 3));
+      WARNING_WRITTEN = true;
+      LAYER2_WARNED = true;
     }
+  }
 
-    if (MACROPHYTES_ON)
-      for (int i = us; i <= ds; ++i) macrophyte_surface_columns(i, b, w, kt);
-  });
+  if (MACROPHYTES_ON)
+    for (int i = us; i <= ds; ++i) macrophyte_surface_columns(i, b, w, kt);
 }
 
 }  // namespace tv

@@ -16,6 +16,16 @@ namespace tv {
 // team the segments are shared among its threads.
 void UPDATE_SURFACE_LAYER();
 
+// UPDATE_SURFACE_LAYER in its parts: the surface cells of every segment of
+// the branch (a loop over its segments); the face values and surface
+// elevation of segment i (columns i and i + 1 read, column i written); the
+// branch's surface volume change, the layer-2 warning and the macrophyte
+// surface columns, in order on one thread (they read the new cells and
+// elevations and write nothing of the cells, faces or pressures).
+void SURFACE_LAYER_CELLS();
+void SURFACE_FACE_AND_ELEVATION(int i);
+void SURFACE_LAYER_BRANCH_CHANGES();
+
 // The stepped surface cell (no TRAP option) of segment i of waterbody w, with
 // surface layer kt and slope cosine cs, for the deviation Z(i) held in layer
 // KTI(i), which it does not move: CELL_WIDTH of rows kt..KBOT(i), and H1,

@@ -21,7 +21,40 @@
 
 namespace tv {
 
+namespace {
+
+// A face of at most two common layers in a deeper segment gets the molecular
+// values at its bottom interface.
+void shallow_face_floor(int32_t i, int32_t kt) {
+  const int32_t fbl = FACE_BOTTOM_LAYER(i);
+  if (fbl <= kt + 1 && KBOT(i) > fbl) {
+    VERTICAL_EDDY_VISCOSITY(fbl, i) = 1.4e-6;
+    VERTICAL_MIXING_DIFFUSIVITY(fbl, i) = 1.4e-7;
+  }
+}
+
+}  // namespace
+
+void ALGEBRAIC_FACE_MIXING(int32_t i, MixingClosure closure) {
+  ALGEBRAIC_EDDY_VISCOSITY(i, closure);
+  shallow_face_floor(i, KT);
+}
+
+void TRANSPORT_DIFFUSIVITY_COLUMN(int32_t i) {
+  for (int32_t k = KT; k <= KBOT(i) - 1; ++k) {
+    TRANSPORT_VERTICAL_DIFFUSIVITY(k, i) = std::min(0.01, VERTICAL_MIXING_DIFFUSIVITY(k, i));
+    if (RHO(k, i) > RHO(k + 1, i)) VERTICAL_MIXING_DIFFUSIVITY(k, i) = 1000.0;
+  }
+}
+
 void VERTICAL_MIXING(bool keps_closure) {
+  VERTICAL_MIXING_OF_FACES(keps_closure, false);
+  const int32_t f = LOOP_FIRST_SEGMENT;
+  const int32_t l = LOOP_LAST_SEGMENT;
+  FOR_EACH_SEGMENT_IN_PHASE(f, l, COLUMN_CELLS(f, l), TRANSPORT_DIFFUSIVITY_COLUMN);
+}
+
+void VERTICAL_MIXING_OF_FACES(bool keps_closure, bool algebraic_faces_done) {
   const int32_t w = JW;
   const int32_t b = BRANCH_INDEX;
   const int32_t f = LOOP_FIRST_SEGMENT;
@@ -51,31 +84,22 @@ void VERTICAL_MIXING(bool keps_closure) {
   // k-epsilon closure not under macrophytes, whose friction works in one
   // shared array); the wall function's closure reads the column upstream as
   // this step left it and goes face by face in order.
-  auto shallow_face_floor = [kt](int32_t i) {
-    const int32_t fbl = FACE_BOTTOM_LAYER(i);
-    if (fbl <= kt + 1 && KBOT(i) > fbl) {
-      VERTICAL_EDDY_VISCOSITY(fbl, i) = 1.4e-6;
-      VERTICAL_MIXING_DIFFUSIVITY(fbl, i) = 1.4e-7;
-    }
-  };
   if (keps_closure && CLOSURE_KIND(w) == "     TKE" && !MACROPHYTES_ON) {
     FOR_EACH_SEGMENT_IN_PHASE(first, l - 1, COLUMN_CELLS(first, l - 1), [&](int i) {
       KEPS_CLOSURE(i);
-      shallow_face_floor(i);
+      shallow_face_floor(i, kt);
     });
   } else if (keps_closure) {
     SERIAL_IN_PHASE([&] {
       for (I = first; I <= l - 1; ++I) {
         EDDY_VISCOSITY();
-        shallow_face_floor(I);
+        shallow_face_floor(I, kt);
       }
     });
-  } else {
+  } else if (!algebraic_faces_done) {
     const MixingClosure closure = MIXING_CLOSURE_OF(w);
-    FOR_EACH_SEGMENT_IN_PHASE(first, l - 1, COLUMN_CELLS(first, l - 1), [&](int i) {
-      ALGEBRAIC_EDDY_VISCOSITY(i, closure);
-      shallow_face_floor(i);
-    });
+    FOR_EACH_SEGMENT_IN_PHASE(first, l - 1, COLUMN_CELLS(first, l - 1),
+                              [closure](int i) { ALGEBRAIC_FACE_MIXING(i, closure); });
   }
 
   // Cell-centre values of a k-epsilon closure averaged onto the faces; the
@@ -100,7 +124,11 @@ void VERTICAL_MIXING(bool keps_closure) {
     });
   }
 
-  SERIAL_IN_PHASE([&] {
+  // The barriers and the last column write nothing the averages of an
+  // algebraic closure read or write, so one thread takes them while the
+  // others start on the averages; a k-epsilon closure has no averages here,
+  // and they go with the copies from upstream.
+  auto barriers_and_last_column = [&] {
     if (!keps_closure) closure_range();
 
     // No viscous exchange through a barrier's layers or the interface above them.
@@ -113,7 +141,7 @@ void VERTICAL_MIXING(bool keps_closure) {
     for (K = KT; K <= KBOT(l) - 1; ++K)
       VERTICAL_MIXING_DIFFUSIVITY(K, l) =
           keps_closure ? VERTICAL_MIXING_DIFFUSIVITY(K, l - 1) : VERTICAL_EDDY_DIFFUSIVITY(K, l - 1);
-  });
+  };
 
   // Diffusivity of the segments: the faces' values averaged onto the
   // segment; below the face's common layers from the face upstream, when its
@@ -121,7 +149,8 @@ void VERTICAL_MIXING(bool keps_closure) {
   // layers read the faces alone and run side by side; the copies from
   // upstream then go downstream in order, each from the value the segment
   // upstream holds by then.
-  if (!keps_closure)
+  if (!keps_closure) {
+    SERIAL_BESIDE_NEXT_LOOP(barriers_and_last_column);
     FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), [&](int i) {
       const int32_t top_below = std::min(FACE_BOTTOM_LAYER(i), KBOT(i));
       for (int32_t k = kt; k <= top_below - 1; ++k) {
@@ -131,7 +160,9 @@ void VERTICAL_MIXING(bool keps_closure) {
           VERTICAL_MIXING_DIFFUSIVITY(k, i) = 0.5 * (VERTICAL_EDDY_DIFFUSIVITY(k, i) + VERTICAL_EDDY_DIFFUSIVITY(k, i - 1));
       }
     });
+  }
   SERIAL_IN_PHASE([&] {
+    if (keps_closure) barriers_and_last_column();
     for (int32_t i = f; i <= l - 1; ++i) {
       for (int32_t k = std::max(kt, FACE_BOTTOM_LAYER(i)); k <= KBOT(i) - 1; ++k) {
         if (i != f && KBOT(i - 1) >= KBOT(i))
@@ -139,14 +170,6 @@ void VERTICAL_MIXING(bool keps_closure) {
         else
           VERTICAL_MIXING_DIFFUSIVITY(k, i) = 1.4e-7;
       }
-    }
-  });
-
-  // The transport's capped copy, then full mixing under a density inversion.
-  FOR_EACH_SEGMENT_IN_PHASE(f, l, COLUMN_CELLS(f, l), [&](int i) {
-    for (int32_t k = kt; k <= KBOT(i) - 1; ++k) {
-      TRANSPORT_VERTICAL_DIFFUSIVITY(k, i) = std::min(0.01, VERTICAL_MIXING_DIFFUSIVITY(k, i));
-      if (RHO(k, i) > RHO(k + 1, i)) VERTICAL_MIXING_DIFFUSIVITY(k, i) = 1000.0;
     }
   });
 }

@@ -37,28 +37,55 @@ void WATERBODY_LOOP_1() {
     KT = WATERBODY_SURFACE_LAYER(JW);
     // Branch by branch: a later branch sees what the earlier ones left.
     for (BRANCH_INDEX = FIRST_BRANCH(JW); BRANCH_INDEX <= LAST_BRANCH(JW); ++BRANCH_INDEX) {
-      RUN_PHASE(branch_cells(), [] {
+      const bool keps = KEPS_CLOSURE_ON(JW);
+      const MixingClosure closure = MIXING_CLOSURE_OF(JW);
+      const bool stresses_by_column = FACE_STRESSES_BY_COLUMN();
+      RUN_PHASE(branch_cells(), [keps, closure, stresses_by_column] {
         // The junctions' terms read neither the pressure nor the wind, nor
         // these the junctions' terms: the junctions go in order with the
-        // boundary columns, then the wind and the stress of each column's
-        // junction inflow column by column.
+        // boundary columns.
         SERIAL_IN_PHASE([] {
           BOUNDARY_COLUMNS();
           for (I = LOOP_FIRST_SEGMENT; I <= LOOP_LAST_SEGMENT - 1; ++I) JUNCTION_END_MOMENTUM();
         });
-        HYDROSTATIC_PRESSURE();
+        // Then what each column computes from its own values alone, in one
+        // pass: the wind, the pressure down the column, the stress of the
+        // junction inflow and, for an algebraic closure, the face's
+        // viscosity, which reads the column's wind and inflow stress of
+        // this step and the grid's values of the column downstream.
         const int f = LOOP_FIRST_SEGMENT, l = LOOP_LAST_SEGMENT;
         const int us = CURRENT_UPSTREAM_SEGMENT, ds = CURRENT_DOWNSTREAM_SEGMENT;
-        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [f, l](int i) {
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [f, l, keps, closure](int i) {
           SEGMENT_WIND_DRAG(i);
-          if (i < f || i > l - 1) return;
+          if (i < f || i > l) return;
+          PRESSURE_COLUMN(i);
+          if (i > l - 1) return;
           SURFACE_WIND_SHEAR(i);
           JUNCTION_INFLOW_STRESS(i);
+          if (!keps) ALGEBRAIC_FACE_MIXING(i, closure);
         });
-        VERTICAL_MIXING(KEPS_CLOSURE_ON(JW));
-        STRESS_TERMS();
-        MOMENTUM_TERMS();
-        WATER_SURFACE_SUMS();
+        VERTICAL_MIXING_OF_FACES(keps, !keps);
+        // The pressure gradient reads the pressures of the columns on both
+        // sides, the stresses this step's viscosity after the barriers, the
+        // momentum terms the velocities of the last step; none reads the
+        // diffusivities, and the sums of a face read these terms of its own
+        // column alone, so each face takes them all in one pass (the sums
+        // wait for the stresses taken in order under macrophytes).
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, l, COLUMN_CELLS(us - 1, l), [f, l, us, ds, stresses_by_column](int i) {
+          if (i >= f) TRANSPORT_DIFFUSIVITY_COLUMN(i);
+          if (i >= f && i <= l - 1) {
+            PRESSURE_GRADIENT_FACE(i);
+            if (stresses_by_column) FACE_STRESSES(i);
+          }
+          if (i <= ds) MOMENTUM_FACE(i);
+          if (stresses_by_column && i >= us && i <= ds - 1) SURFACE_SUMS_FACE(i);
+        });
+        if (!stresses_by_column) {
+          STRESS_TERMS();
+          FOR_EACH_SEGMENT_IN_PHASE(us, ds - 1, COLUMN_CELLS(us, ds - 1), SURFACE_SUMS_FACE);
+        }
+        // The last step of the phase: the end of the phase is its wait.
+        SERIAL_AT_PHASE_END(SURFACE_SUMS_BOUNDARY_ROWS);
       });
     }
   }
@@ -74,8 +101,18 @@ void WATERBODY_LOOP_2() {
       CURRENT_DOWNSTREAM_SEGMENT = BRANCH_DOWN_SEGMENT(BRANCH_INDEX);
       RUN_PHASE(branch_cells(), [] {
         SERIAL_IN_PHASE(SOLVE_WATER_SURFACE);
-        UPDATE_SURFACE_LAYER();
-        UPDATE_VELOCITIES();
+        SURFACE_LAYER_CELLS();
+        // The pressure of the new thicknesses reads the column's own new
+        // cells, and the branch's surface changes write nothing the gradient
+        // of the new level and the matrix's clearing (the next pass) touch.
+        const int us = CURRENT_UPSTREAM_SEGMENT, ds = CURRENT_DOWNSTREAM_SEGMENT;
+        const int first = NEW_PRESSURE_FIRST_SEGMENT(), last = NEW_PRESSURE_LAST_SEGMENT();
+        FOR_EACH_SEGMENT_IN_PHASE(us - 1, ds + 1, COLUMN_CELLS(us - 1, ds + 1), [first, last](int i) {
+          SURFACE_FACE_AND_ELEVATION(i);
+          if (i >= first && i <= last) NEW_PRESSURE_COLUMN(i);
+        });
+        SERIAL_BESIDE_NEXT_LOOP(SURFACE_LAYER_BRANCH_CHANGES);
+        UPDATE_VELOCITIES_FROM_PRESSURE();
       });
     }
   }

@@ -12,7 +12,7 @@
 
 #include "common/run_state.h"
 #include "fuzz_case.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "output/output_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -18,7 +18,7 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "grid/active_grid.h"
-#include "model/surface_geometry.h"
+#include "numerics/surface_geometry.h"
 
 namespace tv {
 

@@ -26,8 +26,8 @@
 #include "common/text_io.h"
 #include "common/units.h"
 #include "heat/solar_shade_factor.h"
-#include "model/surface_geometry.h"
-#include "model/water_surface_solve.h"
+#include "hydrodynamics/water_surface_solve.h"
+#include "numerics/surface_geometry.h"
 
 namespace tv {
 

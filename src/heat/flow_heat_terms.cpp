@@ -15,7 +15,7 @@
 #include "common/named_views.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
-#include "model/branch_junction.h"
+#include "numerics/branch_junction.h"
 #include "structures/sources_sinks.h"
 
 namespace tv {

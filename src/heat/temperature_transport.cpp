@@ -12,7 +12,7 @@
 #include "common/parallel_loop.h"
 #include "common/run_state.h"
 #include "common/segment_blocks.h"
-#include "model/tridiagonal_solve.h"
+#include "numerics/tridiagonal_solve.h"
 #include "transport/transport.h"
 
 namespace tv {

@@ -20,7 +20,7 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "kinetics/constituent_step.h"
-#include "model/branch_junction.h"
+#include "numerics/branch_junction.h"
 #include "structures/sources_sinks.h"
 
 namespace tv {

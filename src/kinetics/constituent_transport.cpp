@@ -14,7 +14,7 @@
 #include "common/run_state.h"
 #include "common/segment_blocks.h"
 #include "kinetics/constituent_step.h"
-#include "model/tridiagonal_solve.h"
+#include "numerics/tridiagonal_solve.h"
 #include "transport/transport.h"
 
 namespace tv {

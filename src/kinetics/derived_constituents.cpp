@@ -15,8 +15,8 @@
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
-#include "kinetics/do_saturation.h"
 #include "kinetics/kinetics_work.h"
+#include "numerics/do_saturation.h"
 
 namespace tv {
 

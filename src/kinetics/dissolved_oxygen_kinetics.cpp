@@ -12,8 +12,8 @@
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
-#include "kinetics/do_saturation.h"
 #include "kinetics/reaeration_coefficient.h"
+#include "numerics/do_saturation.h"
 
 namespace tv {
 

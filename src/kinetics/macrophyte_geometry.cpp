@@ -19,7 +19,7 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
-#include "model/surface_layer_update.h"
+#include "numerics/surface_layer_update.h"
 #include "setup/initial_geometry.h"
 
 namespace tv {

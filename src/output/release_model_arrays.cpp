@@ -11,7 +11,7 @@
 #include "common/state_layout.h"
 #include "input/reader_state.h"
 #include "kinetics/kinetics.h"
-#include "model/branch_junction.h"
+#include "numerics/branch_junction.h"
 #include "structures/pipe_flow.h"
 #include "structures/transfer_structure_flow.h"
 #include "transport/transport.h"

@@ -21,7 +21,7 @@
 
 #include "common/errors.h"
 #include "common/restart_codec.h"
-#include "common/restart_records.h"
+#include "output/restart_records.h"
 
 namespace tv {
 

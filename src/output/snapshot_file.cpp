@@ -12,7 +12,7 @@
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "common/text_io.h"
-#include "model/end_of_step_update.h"
+#include "driver/end_of_step_update.h"
 #include "output/output_io.h"
 #include "output/output_state.h"
 #include "output/output_text.h"

@@ -15,7 +15,7 @@
 #include "common/named_views.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
-#include "kinetics/do_saturation.h"
+#include "numerics/do_saturation.h"
 #include "output/pending_state.h"
 #include "structures/dissolved_gas_below_structure.h"
 #include "structures/sources_sinks.h"

@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <string>
 
-#include "common/initial_state.h"
 #include "common/branch_ranges.h"
+#include "common/initial_state.h"
 #include "common/model_arrays.h"
 #include "common/option_flags.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
-#include "model/surface_geometry.h"
-#include "model/surface_layer_update.h"
-#include "model/time_step_control.h"
+#include "hydrodynamics/time_step_control.h"
+#include "numerics/surface_geometry.h"
+#include "numerics/surface_layer_update.h"
 #include "setup/initial_geometry.h"
 #include "setup/input_places.h"
 

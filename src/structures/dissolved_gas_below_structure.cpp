@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "common/model_arrays.h"
-#include "kinetics/do_saturation.h"
+#include "numerics/do_saturation.h"
 
 namespace tv {
 

@@ -6,7 +6,7 @@
 #include "common/branch_ranges.h"
 #include "common/model_arrays.h"
 #include "common/run_state.h"
-#include "model/branch_junction.h"
+#include "numerics/branch_junction.h"
 #include "structures/branch_sources.h"
 
 namespace tv {

@@ -12,13 +12,13 @@
 
 #include <algorithm>
 
+#include "common/column_work.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/option_flags.h"
 #include "common/parallel_loop.h"
 #include "common/run_state.h"
-#include "model/column_work.h"
-#include "model/water_density.h"
+#include "numerics/water_density.h"
 #include "structures/branch_sources.h"
 #include "structures/observed_elevations.h"
 #include "structures/outlet_structures.h"

@@ -13,7 +13,7 @@
 #include "common/named_views.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
-#include "model/water_density.h"
+#include "numerics/water_density.h"
 #include "structures/branch_sources.h"
 #include "structures/sources_sinks.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "common/run_state.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "window/dialog.h"
 #include "window/run_status_display.h"
 

@@ -15,7 +15,7 @@
 
 #include "common/clock.h"
 #include "common/run_state.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "window/run_status_display.h"
 
 namespace tv {

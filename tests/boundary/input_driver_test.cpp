@@ -15,7 +15,7 @@
 #include "common/model_arrays.h"
 #include "common/run_state.h"
 #include "common/units.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "output/finish_run.h"
 #include "test_support.h"
 

@@ -8,7 +8,7 @@
 
 #include "common/model_arrays.h"
 #include "kinetics/kinetics.h"
-#include "model/branch_junction.h"
+#include "numerics/branch_junction.h"
 #include "structures/pipe_flow.h"
 #include "support/dimension_setup.h"
 #include "transport/transport.h"

@@ -15,7 +15,7 @@
 #include "common/option_flags.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
-#include "model/time_step_control.h"
+#include "hydrodynamics/time_step_control.h"
 #include "support/hydro_cases.h"
 #include "support/hydro_run.h"
 #include "test_support.h"

@@ -11,7 +11,7 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
-#include "model/surface_geometry.h"
+#include "numerics/surface_geometry.h"
 #include "setup/grid_fixture.h"
 #include "setup/initial_geometry.h"
 

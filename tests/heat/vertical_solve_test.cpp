@@ -12,7 +12,7 @@
 
 #include "heat/heat_fixture.h"
 #include "heat/temperature_transport.h"
-#include "model/tridiagonal_solve.h"
+#include "numerics/tridiagonal_solve.h"
 #include "transport/transport_fixture.h"
 
 namespace tv {

@@ -20,7 +20,7 @@
 
 #include "constituent_fixture.h"
 #include "kinetics/constituent_step.h"
-#include "kinetics/do_saturation.h"
+#include "numerics/do_saturation.h"
 
 namespace tv {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "kinetics/derived_constituents.h"
-#include "kinetics/do_saturation.h"
+#include "numerics/do_saturation.h"
 #include "kinetics_fixture.h"
 #include "support/boundary_files.h"
 #include "support/read_case.h"

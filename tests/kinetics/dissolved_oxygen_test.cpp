@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "kinetics/dissolved_oxygen_kinetics.h"
-#include "kinetics/do_saturation.h"
+#include "numerics/do_saturation.h"
 #include "water_quality_box.h"
 
 namespace tv {

@@ -22,7 +22,7 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
-#include "kinetics/do_saturation.h"
+#include "numerics/do_saturation.h"
 #include "support/hydro_run.h"
 #include "test_support.h"
 

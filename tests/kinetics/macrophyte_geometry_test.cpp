@@ -13,7 +13,7 @@
 
 #include "common/errors.h"
 #include "kinetics/macrophyte_geometry.h"
-#include "model/surface_layer_update.h"
+#include "numerics/surface_layer_update.h"
 #include "plants_fixture.h"
 #include "test_support.h"
 

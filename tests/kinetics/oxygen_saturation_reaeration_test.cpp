@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "kinetics/do_saturation.h"
 #include "kinetics/reaeration_coefficient.h"
+#include "numerics/do_saturation.h"
 #include "setup/initial_conditions.h"
 #include "water_quality_box.h"
 

@@ -8,7 +8,7 @@
 #include "common/clock.h"
 #include "common/errors.h"
 #include "common/units.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "output/finish_run.h"
 #include "output/output_files.h"
 #include "output/output_pass.h"

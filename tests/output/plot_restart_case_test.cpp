@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "support/example_restart.h"
 #include "common/run_state.h"
 #include "common/units.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
+#include "support/example_restart.h"
 #include "test_support.h"
 
 namespace tv {

@@ -1,6 +1,6 @@
-#include "output/release_model_arrays.h"
 #include "kinetics/kinetics.h"
-#include "model/branch_junction.h"
+#include "numerics/branch_junction.h"
+#include "output/release_model_arrays.h"
 #include "structures/pipe_flow.h"
 #include "transport/transport.h"
 

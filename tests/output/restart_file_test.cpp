@@ -9,23 +9,23 @@
 #include <map>
 
 #include "common/clock.h"
-#include "support/example_restart.h"
 #include "common/control_scalars.h"
 #include "common/errors.h"
 #include "common/kinetic_options.h"
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/restart_codec.h"
-#include "common/restart_records.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "common/units.h"
-#include "model/end_of_step_update.h"
-#include "model/restart_input.h"
-#include "model/run_model.h"
+#include "driver/end_of_step_update.h"
+#include "driver/restart_input.h"
+#include "driver/run_model.h"
 #include "output/release_model_arrays.h"
 #include "output/restart_file.h"
+#include "output/restart_records.h"
 #include "support/dimension_setup.h"
+#include "support/example_restart.h"
 #include "test_support.h"
 
 namespace tv {

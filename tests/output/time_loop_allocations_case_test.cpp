@@ -27,7 +27,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "support/allocation_counter.h"
 #include "support/hydro_run.h"
 #include "test_support.h"

@@ -10,7 +10,7 @@
 #include "common/clock.h"
 #include "common/run_state.h"
 #include "common/units.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "support/example_restart.h"
 #include "test_support.h"
 

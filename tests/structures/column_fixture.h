@@ -13,7 +13,7 @@
 #include "common/named_views.h"
 #include "common/option_flags.h"
 #include "common/run_state.h"
-#include "model/water_density.h"
+#include "numerics/water_density.h"
 #include "setup/grid_fixture.h"
 #include "structures/outlet_structures.h"
 #include "structures/selective_withdrawal.h"

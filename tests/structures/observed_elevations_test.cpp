@@ -10,7 +10,7 @@
 #include "common/model_arrays.h"
 #include "common/run_state.h"
 #include "common/units.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "setup/grid_fixture.h"
 #include "structures/observed_elevations.h"
 #include "test_support.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "support/allocation_counter.h"
 #include "common/control_scalars.h"
 #include "common/units.h"
-#include "model/time_step_control.h"
+#include "hydrodynamics/time_step_control.h"
 #include "structures/pipe_critical_depth.h"
+#include "support/allocation_counter.h"
 #include "pipe_fixture.h"
 #include "test_support.h"
 

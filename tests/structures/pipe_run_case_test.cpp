@@ -22,8 +22,8 @@
 
 #include "common/model_arrays.h"
 #include "common/run_state.h"
-#include "model/run_model.h"
-#include "model/time_step_control.h"
+#include "driver/run_model.h"
+#include "hydrodynamics/time_step_control.h"
 #include "output/finish_run.h"
 #include "support/boundary_files.h"
 #include "support/hydro_run.h"

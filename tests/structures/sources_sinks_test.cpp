@@ -10,7 +10,7 @@
 
 #include "support/allocation_counter.h"
 #include "column_fixture.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "structures/observed_elevations.h"
 #include "structures/sources_sinks.h"
 #include "test_support.h"

@@ -11,7 +11,7 @@
 
 #include "common/model_arrays.h"
 #include "common/run_state.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "output/finish_run.h"
 #include "support/boundary_files.h"
 #include "support/read_case.h"

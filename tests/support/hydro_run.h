@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/run_state.h"
-#include "model/run_model.h"
+#include "driver/run_model.h"
 #include "window/dialog.h"
 
 namespace tv::testing {

@@ -8,8 +8,8 @@
 
 #include "common/clock.h"
 #include "common/file_names.h"
+#include "driver/initialize_model.h"
 #include "setup/grid_fixture.h"
-#include "setup/initialize_model.h"
 #include "transport/transport.h"
 
 namespace tv {

@@ -12,8 +12,8 @@
 #include "common/model_arrays.h"
 #include "common/named_views.h"
 #include "common/run_state.h"
+#include "driver/end_of_step_update.h"
 #include "setup/grid_fixture.h"
-#include "model/end_of_step_update.h"
 #include "transport/transport.h"
 
 namespace tv::testing {

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "common/run_state.h"
-#include "model/end_of_step_update.h"
-#include "model/run_model.h"
+#include "driver/end_of_step_update.h"
+#include "driver/run_model.h"
 #include "test_support.h"
 #include "window/qt/run_status_window.h"
 #include "window/run_status_window.h"

@@ -13,7 +13,7 @@
 #include "common/model_arrays.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
-#include "model/end_of_step_update.h"
+#include "driver/end_of_step_update.h"
 
 namespace tv {
 namespace {

@@ -18,5 +18,7 @@ inline int32_t NEXT_WHOLE_DAY = 0;   // whole Julian day at which DAY_OF_YEAR ne
 inline Text<9> MONTH_NAME;           // right-justified, "  January" .. " December"
 inline int32_t MONTH_NUMBER = 0;     // 1..12
 inline int32_t GDAY = 0;             // day of the month, 1..31
+// The day of the month as printed beside MONTH_NAME, right-justified in 3 columns.
+inline Text<3> GDAY_TEXT;
 
 }  // namespace tv

@@ -14,6 +14,13 @@ inline double MINDLT = 0.0;        // smallest time step so far, s
 inline int32_t KMIN = 1;           // cell that last fell below the minimum step
 inline int32_t IMIN = 1;
 
+// Step statistics that the end-of-step update keeps: days since START_DAY,
+// the average step (s) and the day at which the smallest step of the run was
+// taken.
+inline double ELTMJD = 0.0;
+inline double DLTAV = 0.0;
+inline double JDMIN = 0.0;
+
 // Run-wide output schedules: position in the date list and next output day.
 inline int32_t TIME_SERIES_OUTPUT_DATE_INDEX = 1;
 inline int32_t WITHDRAWAL_OUTPUT_DATE_INDEX = 1;

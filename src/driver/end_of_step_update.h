@@ -2,18 +2,7 @@
 // old one, time and the calendar advance, and the next step is chosen.
 #pragma once
 
-#include "common/fixed_text.h"
-
 namespace tv {
-
-// Step statistics: days since START_DAY, the average step (s) and the day at
-// which the smallest step of the run was taken.
-inline double ELTMJD = 0.0;
-inline double DLTAV = 0.0;
-inline double JDMIN = 0.0;
-
-// The day of the month as printed beside MONTH_NAME, right-justified in 3 columns.
-inline Text<3> GDAY_TEXT;
 
 void END_OF_STEP_UPDATE();
 

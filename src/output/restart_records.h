@@ -28,7 +28,6 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
-#include "driver/end_of_step_update.h"
 #include "kinetics/kinetics_work.h"
 #include "kinetics/macrophyte_geometry.h"
 #include "output/pending_state.h"

@@ -9,10 +9,10 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "common/text_io.h"
-#include "driver/end_of_step_update.h"
 #include "output/output_io.h"
 #include "output/output_state.h"
 #include "output/output_text.h"

@@ -15,7 +15,6 @@
 #include "common/model_arrays.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
-#include "driver/end_of_step_update.h"
 #include "setup/setup_phases.h"
 
 namespace tv {

@@ -16,7 +16,6 @@
 #include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/text_io.h"
-#include "driver/end_of_step_update.h"
 #include "output/output_text.h"
 
 namespace tv {

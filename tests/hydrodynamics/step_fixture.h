@@ -13,8 +13,8 @@
 #include "common/calendar.h"
 #include "common/control_scalars.h"
 #include "common/kinetic_options.h"
+#include "common/run_scalars.h"
 #include "common/units.h"
-#include "driver/end_of_step_update.h"
 #include "setup/grid_fixture.h"
 #include "test_support.h"
 

@@ -10,11 +10,11 @@
 
 #include "common/model_arrays.h"
 #include "common/named_views.h"
+#include "common/run_scalars.h"
 #include "common/run_state.h"
 #include "common/state_layout.h"
 #include "common/unit_numbers.h"
 #include "dimension_tuple.h"
-#include "driver/end_of_step_update.h"
 #include "input/reader_state.h"
 #include "kinetics/kinetics.h"
 #include "numerics/branch_junction.h"

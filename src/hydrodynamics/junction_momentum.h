@@ -4,10 +4,6 @@
 
 namespace tv {
 
-// Orientation difference between the receiving segment and the end segment of
-// the joining branch whose contribution is being added, rad.
-inline double JUNCTION_ANGLE = 0.0;
-
 // For the receiving segment I of the branch BRANCH_INDEX (waterbody JW,
 // surface layer KT): adds to JUNCTION_MOMENTUM_ALONG (m^3/s^2) and
 // JUNCTION_MOMENTUM_ACROSS (m^3/s) of segment I the terms of every branch

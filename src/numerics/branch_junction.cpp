@@ -15,7 +15,6 @@
 #include "common/named_views.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
-#include "hydrodynamics/junction_momentum.h"
 
 namespace tv {
 namespace {

@@ -21,6 +21,10 @@ void JUNCTION_FACE_AVERAGE();
 // Temperature and concentrations of the upstream (downstream) boundary segment from the joining segment.
 void JUNCTION_GHOST_UP();
 void JUNCTION_GHOST_DOWN();
+// Orientation difference between the receiving segment and the end segment of
+// the joining branch whose contribution is being added, rad; the junction
+// momentum sets it before each of the two calls below.
+inline double JUNCTION_ANGLE = 0.0;
 // Momentum that a branch end joining segment I from another waterbody carries into it.
 void BRANCH_END_MOMENTUM_UP();
 void BRANCH_END_MOMENTUM_DOWN();

@@ -7,16 +7,10 @@
 #include <string>
 
 #include "common/fixed_text.h"
+#include "hydrodynamics/time_step_control.h"
 #include "window/dialog.h"
 
 namespace tv {
-
-// Outcome of waterbody loop 3 and the time-step decision of an attempt.
-enum class StepDecision {
-  accepted,  // the step stands
-  rejected,  // DLT cut, saved state restored: the attempt is redone
-  fatal      // ERROR_STOP set (negative surface-layer thickness at the minimum step)
-};
 
 // The operations the driver calls, in the order it calls them. The defaults are
 // the model's own; tests replace single entries to script a run.

@@ -2,9 +2,14 @@
 // rejected one.
 #pragma once
 
-#include "driver/run_model.h"
-
 namespace tv {
+
+// Outcome of waterbody loop 3 and the time-step decision of an attempt.
+enum class StepDecision {
+  accepted,  // the step stands
+  rejected,  // DLT cut, saved state restored: the attempt is redone
+  fatal      // ERROR_STOP set (negative surface-layer thickness at the minimum step)
+};
 
 // Loop 3 and the decision: the negative surface-layer test, the stable step of
 // every active cell (s), then accept, or reject with DLT cut, NV counted and

@@ -18,6 +18,8 @@
 # kept in build/*/test-artifacts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The includes between the folders of src/ keep the direction of the layout.
+bash scripts/check-layout.sh
 source scripts/window-packages.sh
 need_window_packages qt6-base-dev xvfb xauth xdotool imagemagick fonts-liberation2
 jobs=$(nproc 2>/dev/null || echo 4)

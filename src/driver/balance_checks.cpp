@@ -154,7 +154,9 @@ void CHECK_BALANCES() {
   // 2. Volume, energy and mass of each waterbody. The heat content, each
   // constituent's masses and each macrophyte group's masses are sums of
   // their own, each over the cells in its one order: they go side by side
-  // on a team, one whole sum to a thread.
+  // on a team, one whole sum to a thread. A sum does a product and an
+  // addition a cell, far less than a cell of the transport, so a team starts
+  // only where one sum alone is as large as the loops that start one.
   for (int jw = 1; jw <= NWATERBODIES; ++jw) {
     JW = jw;
     KT = WATERBODY_SURFACE_LAYER(jw);
@@ -164,7 +166,7 @@ void CHECK_BALANCES() {
     const int constituents = MASS_BALANCE_ON(jw) ? NACTIVE_CONSTITUENTS : 0;
     const int groups = MASS_BALANCE_ON(jw) ? NMACROPHYTEGROUPS : 0;
     const int last = energy + constituents + groups;
-    FOR_EACH_SEGMENT(1, last, waterbody_cells(jw, kt) * last, [jw, kt, energy, constituents](int t) {
+    FOR_EACH_SEGMENT(1, last, waterbody_cells(jw, kt), [jw, kt, energy, constituents](int t) {
       if (t <= energy)
         energy_balance(jw, kt);
       else if (t <= energy + constituents)

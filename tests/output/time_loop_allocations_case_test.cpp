@@ -50,6 +50,7 @@ struct Counts {
   std::vector<Count> ops;
   Count loop{"whole loop"};
   int64_t steps = 0;
+  int threads_at_end = 0;  // threads of the process as the run ends
   std::string status;
   std::string table() const {
     std::ostringstream s;
@@ -59,6 +60,15 @@ struct Counts {
     return s.str();
   }
 };
+
+// The threads of this process. The OpenMP runtime keeps a team's threads
+// for the next region while the thread that started it lives, so a run that
+// started a team ends with more threads than one that did not.
+int process_threads() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& t : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
 
 void replace_once(std::string& text, const std::string& from, const std::string& to) {
   const std::size_t at = text.find(from);
@@ -149,13 +159,14 @@ Counts count_loop(const std::string& threads, bool more) {
         c.loop.mallocs = malloc_allocations() - loop_mallocs;
         counting = false;
       }
+      c.threads_at_end = process_threads();  // after the counts: it allocates
       finish();
     };
   });
   return c;
 }
 
-TEST(CaseTimeLoop, TheWholeLoopAllocatesNothingOnOneThreadOrFour) {
+TEST(CaseTimeLoop, TheWholeLoopAllocatesNothingAndStartsNoTeamOnOneThreadOrFour) {
   // The counters see an allocation of either kind.
   const int64_t news = heap_allocations(), mallocs = malloc_allocations();
   void* volatile p = std::malloc(64);
@@ -165,7 +176,11 @@ TEST(CaseTimeLoop, TheWholeLoopAllocatesNothingOnOneThreadOrFour) {
   EXPECT_GE(malloc_allocations() - mallocs, 2);
   EXPECT_EQ(heap_allocations() - news, 2);
 
-  for (const bool more : {false, true})
+  for (const bool more : {false, true}) {
+    // The example's loops are far below the work at which a team pays, so
+    // with four threads configured none starts and the run ends with the
+    // threads of the one-thread run.
+    int one_thread_threads = 0;
     for (const std::string threads : {"       1", "       4"}) {
       SCOPED_TRACE(threads + (more ? ", every output" : ", the example's outputs"));
       const Counts c = count_loop(threads, more);
@@ -181,7 +196,12 @@ TEST(CaseTimeLoop, TheWholeLoopAllocatesNothingOnOneThreadOrFour) {
       EXPECT_GT(calls, 800);
       EXPECT_EQ(c.loop.news, 0) << c.table();
       EXPECT_EQ(c.loop.mallocs, 0) << c.table();
+      if (threads == "       1")
+        one_thread_threads = c.threads_at_end;
+      else
+        EXPECT_EQ(c.threads_at_end, one_thread_threads) << "a team started";
     }
+  }
 }
 
 }  // namespace

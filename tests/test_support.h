@@ -45,6 +45,22 @@ inline std::string read_file(const std::string& name) {
 
 inline bool exists(const std::string& name) { return std::filesystem::exists(name); }
 
+// "" when two texts agree line for line, else the first line at which they
+// differ, as each has it, named by the runs that wrote them.
+inline std::string first_difference(const std::string& expected, const std::string& actual,
+                                    const std::string& expected_run = "uninterrupted run",
+                                    const std::string& actual_run = "restarted run") {
+  std::istringstream e(expected), a(actual);
+  std::string le, la;
+  for (int n = 1;; ++n) {
+    const bool more_e = static_cast<bool>(std::getline(e, le)), more_a = static_cast<bool>(std::getline(a, la));
+    if (!more_e && !more_a) return "";
+    if (le != la || more_e != more_a)
+      return "line " + std::to_string(n) + ":\n  " + (more_e ? le : "(none)") + "\nin the " + expected_run +
+             ", and\n  " + (more_a ? la : "(none)") + "\nin the " + actual_run;
+  }
+}
+
 // A data line of a card: an 8-column label, then 8-column fields.
 inline std::string card_line(const std::string& label, const std::vector<std::string>& fields) {
   std::string s = label;

@@ -487,18 +487,6 @@ std::map<std::string, std::string> outputs(const std::set<std::string>& inputs) 
   return files;
 }
 
-// The first line at which two texts differ, as both have it.
-std::string first_difference(const std::string& expected, const std::string& actual) {
-  std::istringstream e(expected), a(actual);
-  std::string le, la;
-  for (int n = 1;; ++n) {
-    const bool more_e = static_cast<bool>(std::getline(e, le)), more_a = static_cast<bool>(std::getline(a, la));
-    if (!more_e && !more_a) return "";
-    if (le != la || more_e != more_a)
-      return "line " + std::to_string(n) + ":\n  " + (more_e ? le : "(none)") + "\nin the uninterrupted run, and\n  " +
-             (more_a ? la : "(none)") + "\nin the restarted run";
-  }
-}
 
 std::set<std::string> present_files() {
   std::set<std::string> names;

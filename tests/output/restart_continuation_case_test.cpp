@@ -117,18 +117,6 @@ std::string without_cpu_time(const std::string& text) {
   return out;
 }
 
-// "" when the two texts agree line for line, else the first line that differs.
-std::string first_difference(const std::string& expected, const std::string& actual) {
-  std::istringstream e(without_cpu_time(expected)), a(without_cpu_time(actual));
-  std::string le, la;
-  for (int n = 1;; ++n) {
-    const bool more_e = static_cast<bool>(std::getline(e, le)), more_a = static_cast<bool>(std::getline(a, la));
-    if (!more_e && !more_a) return "";
-    if (more_e != more_a || le != la)
-      return "line " + std::to_string(n) + ": expected \"" + (more_e ? le : "<end>") + "\", got \"" +
-             (more_a ? la : "<end>") + "\"";
-  }
-}
 
 // The names of the items whose bytes differ.
 std::string differing_items(const RunOutcome& expected, const RunOutcome& actual) {
@@ -147,7 +135,7 @@ void expect_same_continuation(const RunOutcome& whole, const RunOutcome& continu
     SCOPED_TRACE(name);
     auto it = continued.files.find(name);
     ASSERT_NE(it, continued.files.end());
-    EXPECT_EQ(first_difference(text, it->second), "");
+    EXPECT_EQ(first_difference(without_cpu_time(text), without_cpu_time(it->second)), "");
   }
   // NIT, JDAY, DLT, NV, the balance sums and every other restart item, bit
   // for bit.

@@ -222,18 +222,6 @@ std::function<bool()> at_day(double day) {
   return [day] { return JDAY >= day; };
 }
 
-// The first line at which two texts differ, as both have it.
-std::string first_difference(const std::string& expected, const std::string& actual) {
-  std::istringstream e(expected), a(actual);
-  std::string le, la;
-  for (int n = 1;; ++n) {
-    const bool more_e = static_cast<bool>(std::getline(e, le)), more_a = static_cast<bool>(std::getline(a, la));
-    if (!more_e && !more_a) return "";
-    if (le != la || more_e != more_a)
-      return "line " + std::to_string(n) + ":\n  " + (more_e ? le : "(none)") + "\nin the run that was not stopped, and\n  " +
-             (more_a ? la : "(none)") + "\nin the restarted run";
-  }
-}
 
 void check_case(const ExactCase& c) {
   SCOPED_TRACE(c.name);
@@ -286,7 +274,7 @@ void check_case(const ExactCase& c) {
     SCOPED_TRACE(name);
     ASSERT_EQ(actual.count(name), 1u);
     EXPECT_TRUE(actual.at(name) == text) << "the restarted run's " << name << " differs first at\n"
-                                         << first_difference(text, actual.at(name));
+                                         << first_difference(text, actual.at(name), "run that was not stopped");
   }
 }
 

@@ -98,14 +98,15 @@ inline void SERIAL_IN_PHASE(const Body& body) {
   }
 }
 
-// body() once, beside the FOR_EACH_SEGMENT_IN_PHASE that follows it. Inside a
-// team one thread runs it and then takes its share of that loop, and no
-// thread waits at its end: the wait at the end of that loop is the first
-// that covers what it writes. So the body must neither write what that loop
-// reads or writes nor read what it writes, and must not hold a
-// FOR_EACH_SEGMENT_IN_PHASE. Outside a team it runs on the calling thread.
+// body() once, without a wait at its end. Inside a team one thread runs it
+// while the others go on: beside the FOR_EACH_SEGMENT_IN_PHASE that follows
+// it (that loop's closing wait is the first that covers what the body
+// writes, so the body must neither write what the loop reads or writes nor
+// read what it writes, and must not hold a FOR_EACH_SEGMENT_IN_PHASE), or as
+// the last step of a RUN_PHASE's body, where the team waits for it at the
+// end of the phase. Outside a team it runs on the calling thread.
 template <class Body>
-inline void SERIAL_BESIDE_NEXT_LOOP(const Body& body) {
+inline void SERIAL_WITHOUT_WAIT(const Body& body) {
   if (omp_in_parallel()) {
 #pragma omp single nowait
     body();
@@ -114,17 +115,25 @@ inline void SERIAL_BESIDE_NEXT_LOOP(const Body& body) {
   }
 }
 
-// body() once as the last step of a RUN_PHASE's body: inside a team one
-// thread runs it and the others go on to the end of the phase, where the
-// team waits for it. Outside a team it runs on the calling thread.
-template <class Body>
-inline void SERIAL_AT_PHASE_END(const Body& body) {
-  if (omp_in_parallel()) {
-#pragma omp single nowait
-    body();
-  } else {
-    body();
+// The block lo..hi of first..last that the calling thread takes, for a phase
+// whose threads work through their own segments of several branches and
+// fields without waiting for each other between them: inside a team, its
+// share in the order of the threads (as a static schedule shares them: the
+// first (count mod threads) threads one segment more); outside a team, the
+// whole range. lo > hi when the thread gets none.
+inline void SEGMENT_BLOCK_OF_THREAD(int first, int last, int& lo, int& hi) {
+  if (!omp_in_parallel() || first > last) {
+    lo = first;
+    hi = last;
+    return;
   }
+  const int threads = omp_get_num_threads();
+  const int t = omp_get_thread_num();
+  const int count = last - first + 1;
+  const int base = count / threads;
+  const int extra = count % threads;
+  lo = first + t * base + (t < extra ? t : extra);
+  hi = lo + base + (t < extra ? 1 : 0) - 1;
 }
 
 }  // namespace tv

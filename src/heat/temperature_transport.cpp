@@ -11,7 +11,6 @@
 #include "common/named_views.h"
 #include "common/parallel_loop.h"
 #include "common/run_state.h"
-#include "common/segment_blocks.h"
 #include "numerics/tridiagonal_solve.h"
 #include "transport/transport.h"
 

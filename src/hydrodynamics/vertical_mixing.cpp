@@ -150,7 +150,7 @@ void VERTICAL_MIXING_OF_FACES(bool keps_closure, bool algebraic_faces_done) {
   // upstream then go downstream in order, each from the value the segment
   // upstream holds by then.
   if (!keps_closure) {
-    SERIAL_BESIDE_NEXT_LOOP(barriers_and_last_column);
+    SERIAL_WITHOUT_WAIT(barriers_and_last_column);
     FOR_EACH_SEGMENT_IN_PHASE(f, l - 1, COLUMN_CELLS(f, l - 1), [&](int i) {
       const int32_t top_below = std::min(FACE_BOTTOM_LAYER(i), KBOT(i));
       for (int32_t k = kt; k <= top_below - 1; ++k) {

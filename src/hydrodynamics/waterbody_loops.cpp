@@ -85,7 +85,7 @@ void WATERBODY_LOOP_1() {
           FOR_EACH_SEGMENT_IN_PHASE(us, ds - 1, COLUMN_CELLS(us, ds - 1), SURFACE_SUMS_FACE);
         }
         // The last step of the phase: the end of the phase is its wait.
-        SERIAL_AT_PHASE_END(SURFACE_SUMS_BOUNDARY_ROWS);
+        SERIAL_WITHOUT_WAIT(SURFACE_SUMS_BOUNDARY_ROWS);
       });
     }
   }
@@ -111,7 +111,7 @@ void WATERBODY_LOOP_2() {
           SURFACE_FACE_AND_ELEVATION(i);
           if (i >= first && i <= last) NEW_PRESSURE_COLUMN(i);
         });
-        SERIAL_BESIDE_NEXT_LOOP(SURFACE_LAYER_BRANCH_CHANGES);
+        SERIAL_WITHOUT_WAIT(SURFACE_LAYER_BRANCH_CHANGES);
         UPDATE_VELOCITIES_FROM_PRESSURE();
       });
     }

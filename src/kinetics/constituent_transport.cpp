@@ -12,7 +12,6 @@
 #include "common/parallel_loop.h"
 #include "common/run_scalars.h"
 #include "common/run_state.h"
-#include "common/segment_blocks.h"
 #include "kinetics/constituent_step.h"
 #include "numerics/tridiagonal_solve.h"
 #include "transport/transport.h"

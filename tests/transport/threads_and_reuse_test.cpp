@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-#include "common/segment_blocks.h"
+#include "common/parallel_loop.h"
 #include "transport_fixture.h"
 
 namespace tv {
